@@ -164,7 +164,7 @@ private:
         return down.stepBoth (loop.down, x, stepCoefficients);
     }
 
-    /** Limiter, then table (left before right). */
+    /** Limiter, then table (both channels of a pair together, each with its own state). */
     ONDREL_ALWAYS_INLINE static double shape (Loop& loop, double x) noexcept
     {
         return Reader::lookup (loop.run, OpampLimiter::limit (x), 0);
@@ -172,9 +172,7 @@ private:
 
     ONDREL_ALWAYS_INLINE static DoublePair shape (Loop& loop, DoublePair x) noexcept
     {
-        const double left = Reader::lookup (loop.run, OpampLimiter::limit (x.first()), 0);
-        const double right = Reader::lookup (loop.run, OpampLimiter::limit (x.second()), 1);
-        return DoublePair::of (left, right);
+        return Reader::lookupPair (loop.run, OpampLimiter::limitPair (x));
     }
 
     template <typename Block>

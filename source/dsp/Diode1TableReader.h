@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/DiodeTableBuffers.h"
+#include "dsp/DoublePair.h"
 #include "dsp/Inlining.h"
 #include "dsp/ModuleBase.h"
 
@@ -87,6 +88,12 @@ public:
         const double y = -(p - 1.0) * (p - 2.0) * (p - 3.0) * sixth * t[i - 1] + p * (p - 2.0) * (p - 3.0) * 0.5 * t[i]
                        - p * (p - 1.0) * (p - 3.0) * 0.5 * t[i + 1] + p * (p - 1.0) * (p - 2.0) * sixth * t[i + 2];
         return (double) (float) y;
+    }
+
+    /** Both channels' lookups (the curve keeps no state). Audio thread. */
+    ONDREL_ALWAYS_INLINE static DoublePair lookupPair (const Run& run, DoublePair x) noexcept
+    {
+        return DoublePair::of (lookup (run, x.first()), lookup (run, x.second()));
     }
 
     /** A single lookup. */

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "dsp/DiodeTableBuffers.h"
+#include "dsp/DoublePair.h"
+#include "dsp/GridPosition.h"
 #include "dsp/Inlining.h"
 #include "dsp/ModuleBase.h"
 
@@ -64,7 +66,7 @@ public:
         const float* table;
         double inputOffset, inputScale, stateOffset, stateScale;
         int lastRow, lastColumn, columns;
-        double state[2];
+        alignas (16) double state[2];
     };
 
     Run beginRun() const noexcept
@@ -88,16 +90,46 @@ public:
         if (t == nullptr)
             return run.state[channel] = 0.0;
 
-        int i0, i1, j0, j1;
-        double fu, fv;
-        locate ((run.inputOffset + x) * run.inputScale, run.lastRow, i0, i1, fu);
-        locate ((run.stateOffset + run.state[channel]) * run.stateScale, run.lastColumn, j0, j1, fv);
+        const auto u = GridPosition::locate ((run.inputOffset + x) * run.inputScale, run.lastRow);
+        const auto v = GridPosition::locate ((run.stateOffset + run.state[channel]) * run.stateScale, run.lastColumn);
+        const double fu = u.fraction, fv = v.fraction;
 
         const int columns = run.columns;
-        const double y = t[i0 * columns + j0] * (1.0 - fu) * (1.0 - fv) + t[i1 * columns + j0] * fu * (1.0 - fv)
-                       + t[i0 * columns + j1] * (1.0 - fu) * fv + t[i1 * columns + j1] * fu * fv;
+        const double y = t[u.low * columns + v.low] * (1.0 - fu) * (1.0 - fv) + t[u.high * columns + v.low] * fu * (1.0 - fv)
+                       + t[u.low * columns + v.high] * (1.0 - fu) * fv + t[u.high * columns + v.high] * fu * fv;
 
         run.state[channel] = y;
+        return y;
+    }
+
+    /** Both channels' lookups at once, the first value with channel 0 and
+        the second with channel 1: element by element the arithmetic of
+        lookup. Audio thread. */
+    ONDREL_ALWAYS_INLINE static DoublePair lookupPair (Run& run, DoublePair x) noexcept
+    {
+        const float* t = run.table;
+
+        if (t == nullptr)
+        {
+            run.state[0] = run.state[1] = 0.0;
+            return DoublePair::both (0.0);
+        }
+
+        const auto u = GridPositionPair::locate ((DoublePair::both (run.inputOffset) + x) * DoublePair::both (run.inputScale),
+                                                 run.lastRow);
+        const auto v = GridPositionPair::locate (
+            (DoublePair::both (run.stateOffset) + DoublePair::load (run.state)) * DoublePair::both (run.stateScale),
+            run.lastColumn);
+
+        const int columns = run.columns;
+        const auto at = [t, columns] (const int* rows, const int* cols)
+        { return DoublePair::ofFloats (t + rows[0] * columns + cols[0], t + rows[1] * columns + cols[1]); };
+
+        const DoublePair one = DoublePair::both (1.0), fu = u.fraction, fv = v.fraction;
+        const DoublePair y = at (u.low, v.low) * (one - fu) * (one - fv) + at (u.high, v.low) * fu * (one - fv)
+                           + at (u.low, v.high) * (one - fu) * fv + at (u.high, v.high) * fu * fv;
+
+        y.store (run.state);
         return y;
     }
 
@@ -111,28 +143,6 @@ public:
     }
 
 private:
-    /** Grid cell of a scaled coordinate; edges clamp without extrapolation
-        (a non-number lands on the first cell, so state can never stay NaN). */
-    ONDREL_ALWAYS_INLINE static void locate (double u, int last, int& low, int& high, double& fraction)
-    {
-        if (u >= (double) last)
-        {
-            low = high = last;
-            fraction = 0.0;
-        }
-        else if (u >= 0.0)
-        {
-            low = (int) u;
-            high = low + 1;
-            fraction = u - (double) low;
-        }
-        else
-        {
-            low = high = 0;
-            fraction = 0.0;
-        }
-    }
-
     void installStandbyTable();
 
 protected:

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "dsp/DoublePair.h"
 #include "dsp/FxSZBase.h"
+#include "dsp/Inlining.h"
 #include "dsp/RateClass.h"
 
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
 /** Bilinear transform of an order-N analog polynomial into the coefficients
     of z^0 ... z^-N at sample rate `rate` (no prewarping). */
@@ -47,7 +50,12 @@ std::array<double, (std::size_t) N + 1> bilinearTransform (const double* analog,
 }
 
 /** Direct-form-I filter section of order N with coefficient glide. Histories
-    and coefficients are doubles; buffers stay single precision. */
+    and coefficients are doubles; buffers stay single precision.
+
+    Both channels' histories sit side by side, and the coefficients in use are
+    also kept with each value in both halves of a pair, so a stereo frame runs
+    as one evaluation on pairs: element by element the same arithmetic, in
+    the same order, as two mono evaluations. */
 template <int N>
 class FxSZSection : public FxSZBase
 {
@@ -72,8 +80,8 @@ public:
 
     void clearState() override
     {
-        for (auto& channel : history)
-            channel.fill (0.0);
+        for (auto& slot : history)
+            slot[0] = slot[1] = 0.0;
     }
 
     void initialise() override
@@ -81,6 +89,7 @@ public:
         target.fill (0.0);
         current.fill (0.0);
         step.fill (0.0);
+        publishCurrent();
         a0 = 1.0;
         glideCounter = 0;
         glidePending = false;
@@ -106,6 +115,7 @@ public:
         {
             firstUpdate = false;
             current = target;
+            publishCurrent();
         }
     }
 
@@ -130,31 +140,114 @@ protected:
         times outputGain (the history keeps the unscaled output). */
     void filterMono (float* samples, int numSamples, double inputGain, float outputGain)
     {
-        startGlideIfPending();
-        auto& h = history[0];
-
-        for (int i = 0; i < numSamples; ++i)
-        {
-            advanceGlide();
-            samples[i] = filterSample (h, inputGain * (double) samples[i], outputGain);
-        }
+        run (Mono { samples, inputGain, outputGain }, numSamples);
     }
 
     /** Both channels in place with the same coefficients on every frame. */
     void filterStereo (float* left, float* right, int numSamples, double inputGain, float outputGain)
     {
-        startGlideIfPending();
-
-        for (int i = 0; i < numSamples; ++i)
-        {
-            advanceGlide();
-            left[i] = filterSample (history[0], inputGain * (double) left[i], outputGain);
-            right[i] = filterSample (history[1], inputGain * (double) right[i], outputGain);
-        }
+        run (Stereo { left, right, inputGain, outputGain }, numSamples);
     }
 
 private:
-    using History = std::array<double, 2 * (std::size_t) N>; // x[n-1] ... x[n-N], y[n-1] ... y[n-N]
+    // One channel (channel 0, plain doubles) or both (pairs) of a block.
+    struct Mono
+    {
+        float* samples;
+        double inputGain;
+        float outputGain;
+
+        using Value = double;
+
+        Value read (int i) const noexcept { return inputGain * (double) samples[i]; }
+        void write (int i, Value y) const noexcept { samples[i] = scaled ((float) y, outputGain); }
+        static Value load (const double* pair) noexcept { return pair[0]; }
+        static void store (double* pair, Value v) noexcept { pair[0] = v; }
+        static Value coefficient (const FxSZSection& s, std::size_t c) noexcept { return s.current[c]; }
+        static Value all (double v) noexcept { return v; }
+    };
+
+    struct Stereo
+    {
+        float* left;
+        float* right;
+        double inputGain;
+        float outputGain;
+
+        using Value = DoublePair;
+
+        Value read (int i) const noexcept
+        {
+            return DoublePair::both (inputGain) * DoublePair::of ((double) left[i], (double) right[i]);
+        }
+
+        void write (int i, Value y) const noexcept
+        {
+            y.storeFloats (left + i, right + i);
+            if (outputGain != 1.0f)
+            {
+                left[i] = left[i] * outputGain;
+                right[i] = right[i] * outputGain;
+            }
+        }
+
+        static Value load (const double* pair) noexcept { return DoublePair::load (pair); }
+        static void store (double* pair, Value v) noexcept { v.store (pair); }
+        static Value coefficient (const FxSZSection& s, std::size_t c) noexcept { return s.currentPairs[c]; }
+        static Value all (double v) noexcept { return DoublePair::both (v); }
+    };
+
+    static float scaled (float y, float gain) noexcept { return gain == 1.0f ? y : (float) (y * gain); }
+
+    /** The histories of the channels a block runs, held in registers for
+        the length of a loop: x[n-1] ... x[n-N], then y[n-1] ... y[n-N]. */
+    template <typename Value>
+    struct Registers
+    {
+        Value x[(std::size_t) N], y[(std::size_t) N];
+    };
+
+    template <typename Block>
+    void run (Block block, int numSamples)
+    {
+        using Value = typename Block::Value;
+        startGlideIfPending();
+
+        Registers<Value> h;
+        for (std::size_t k = 0; k < N; ++k)
+        {
+            h.x[k] = Block::load (history[k].data());
+            h.y[k] = Block::load (history[N + k].data());
+        }
+
+        int i = 0;
+
+        // While a glide runs the coefficients change every frame.
+        for (; i < numSamples && glideCounter < glideLength; ++i)
+        {
+            advanceGlide();
+            Value c[(std::size_t) numCoefficients];
+            for (std::size_t k = 0; k < numCoefficients; ++k)
+                c[k] = Block::coefficient (*this, k);
+            block.write (i, filterSample (h, block.read (i), c));
+        }
+
+        if (i < numSamples)
+        {
+            Value c[(std::size_t) numCoefficients];
+            for (std::size_t k = 0; k < numCoefficients; ++k)
+                c[k] = Block::coefficient (*this, k);
+
+            for (; i < numSamples; ++i)
+                block.write (i, filterSample (h, block.read (i), c));
+        }
+
+        for (std::size_t k = 0; k < N; ++k)
+        {
+            Block::store (history[k].data(), h.x[k]);
+            Block::store (history[N + k].data(), h.y[k]);
+        }
+    }
 
     void startGlideIfPending()
     {
@@ -168,7 +261,7 @@ private:
         glidePending = false;
     }
 
-    inline void advanceGlide()
+    void advanceGlide()
     {
         if (glideCounter >= glideLength)
             return;
@@ -176,44 +269,66 @@ private:
         ++glideCounter;
 
         if (glideCounter == glideLength)
-        {
             current = target;
-            return;
-        }
+        else
+            for (int c = 0; c < numCoefficients; ++c)
+                current[(size_t) c] += step[(size_t) c];
 
-        for (int c = 0; c < numCoefficients; ++c)
-            current[(size_t) c] += step[(size_t) c];
+        publishCurrent();
     }
 
-    inline float filterSample (History& h, double x, float outputGain)
+    /** Copies the coefficients in use into the pairs the stereo form reads. */
+    void publishCurrent() noexcept
     {
-        // Numerator and denominator sums are each formed left to right, then subtracted once.
-        double forward = current[(size_t) N] * x;
+        for (int c = 0; c < numCoefficients; ++c)
+            currentPairs[(size_t) c] = DoublePair::both (current[(size_t) c]);
+    }
+
+    /** One direct-form-I evaluation: the numerator and denominator sums each
+        formed left to right, then subtracted once, with the denormal offset
+        taken off and put back. */
+    template <typename Value>
+    ONDREL_ALWAYS_INLINE static Value filterSample (Registers<Value>& h, Value x, const Value* c) noexcept
+    {
+        Value forward = c[N] * x;
         for (int k = 1; k <= N; ++k)
-            forward += current[(size_t) (N + k)] * h[(size_t) (k - 1)];
+            forward = forward + c[N + k] * h.x[k - 1];
 
-        double feedback = current[0] * h[(size_t) N];
+        Value feedback = c[0] * h.y[0];
         for (int k = 2; k <= N; ++k)
-            feedback += current[(size_t) (k - 1)] * h[(size_t) (N + k - 1)];
+            feedback = feedback + c[k - 1] * h.y[k - 1];
 
-        const double t = (forward - feedback) - 1e-20;
+        const Value offset = offsetOf<Value>();
+        const Value t = (forward - feedback) - offset;
 
         for (int k = N - 1; k > 0; --k)
         {
-            h[(size_t) k] = h[(size_t) (k - 1)];
-            h[(size_t) (N + k)] = h[(size_t) (N + k - 1)];
+            h.x[k] = h.x[k - 1];
+            h.y[k] = h.y[k - 1];
         }
 
-        h[0] = x;
-        h[(size_t) N] = t + 1e-20;
+        h.x[0] = x;
+        h.y[0] = t + offset;
+        return h.y[0];
+    }
 
-        const float y = (float) h[(size_t) N];
-        return outputGain == 1.0f ? y : (float) (y * outputGain);
+    template <typename Value>
+    static Value offsetOf() noexcept
+    {
+        if constexpr (std::is_same_v<Value, double>)
+            return 1e-20;
+        else
+            return DoublePair::both (1e-20);
     }
 
     double a0 = 1.0;
     std::array<double, (std::size_t) numCoefficients> target {}, current {}, step {};
-    std::array<History, 2> history {};
+    std::array<DoublePair, (std::size_t) numCoefficients> currentPairs {};
+
+    // x[n-1] ... x[n-N], then y[n-1] ... y[n-N]; [k][0] is channel 0 (left
+    // or mono), [k][1] channel 1.
+    alignas (16) std::array<std::array<double, 2>, 2 * (std::size_t) N> history {};
+
     std::int16_t glideCounter = 0;
     bool firstUpdate = true;
     std::int32_t glideLength = 2048;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/DoublePair.h"
 #include "dsp/Inlining.h"
 #include "dsp/ModuleBase.h"
 
@@ -37,6 +38,17 @@ public:
         }
 
         return (double) (float) (x * gain);
+    }
+
+    /** Limits two values (the two channels of a frame). Below the knee the
+        gain is exactly 1, so a pair that is quiet on both sides is only
+        rounded; otherwise each value takes the full path. Audio thread. */
+    ONDREL_ALWAYS_INLINE static DoublePair limitPair (DoublePair x) noexcept
+    {
+        if (! x.eitherMagnitudeAbove (kneeStart))
+            return x.roundedToFloat();
+
+        return DoublePair::of (limit (x.first()), limit (x.second()));
     }
 
     void processSamplePair (double* first, double* second) override

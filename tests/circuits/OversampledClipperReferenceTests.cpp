@@ -1,9 +1,11 @@
-// The oversampled clipper against a reference written here the plain way:
-// every frame zero-stuffed into its sub-samples, each sub-sample through
-// the whole 14th-order interpolation filter, the limiter and the diode
-// table, then the whole decimation filter, keeping sub-sample 0. The stage
-// staggers these steps and skips the interpolation taps that zero-stuffing
-// leaves at zero; neither may change a single bit.
+// The clipping stage against a reference written here the plain way, one
+// channel and one value at a time: every frame zero-stuffed into its
+// sub-samples, each sub-sample through the whole 14th-order interpolation
+// filter, the limiter and the diode table, then the whole decimation filter,
+// keeping sub-sample 0 (at 1x the limiter and the table alone). The stage
+// staggers these steps, skips the interpolation taps that zero-stuffing
+// leaves at zero and runs both channels of a stereo frame together; none of
+// that may change a single bit.
 
 #include "circuits/BigMuff227ClippingStage.h"
 #include "dsp/BigMuff227TableReader.h"
@@ -22,16 +24,20 @@ namespace
     constexpr double stageGain = 30.303;
     constexpr int blockSizes[] = { 1, 2, 7, 64, 3, 500, 1, 2048 };
 
-    /** The 14th-order lowpass in its paired form, sums left to right. */
+    /** The 14th-order lowpass in its paired form, sums left to right; with
+        no coefficients (1x) it passes the input through. */
     struct ReferenceLowpass
     {
-        const double* b;
-        const double* a;
+        const double* b = nullptr;
+        const double* a = nullptr;
         double x[15] {};
         double y[15] {}; // y[1 ... 14]
 
         double step (double input)
         {
+            if (b == nullptr)
+                return input;
+
             for (int k = 14; k > 0; --k)
                 x[k] = x[k - 1];
             x[0] = input;
@@ -60,11 +66,14 @@ namespace
 
         explicit ReferenceClipper (int factorIndex) : factor (1 << factorIndex)
         {
-            const auto& set = OversamplingCoefficients::sets[factorIndex - 1];
-            for (int c = 0; c < 2; ++c)
+            if (factorIndex > 0)
             {
-                up[c] = { set.numerator.data(), set.denominator.data() };
-                down[c] = { set.numerator.data(), set.denominator.data() };
+                const auto& set = OversamplingCoefficients::sets[factorIndex - 1];
+                for (int c = 0; c < 2; ++c)
+                {
+                    up[c] = { set.numerator.data(), set.denominator.data() };
+                    down[c] = { set.numerator.data(), set.denominator.data() };
+                }
             }
 
             reader.setSampleRate (rate);
@@ -95,7 +104,7 @@ namespace
 
 TEST (OversampledClipperReference, EveryFactorMonoAndStereoMatchesThePlainComputationBitForBit)
 {
-    for (int factorIndex = 1; factorIndex <= 3; ++factorIndex)
+    for (int factorIndex = 0; factorIndex <= 3; ++factorIndex)
     {
         BigMuff227ClippingStage stage;
         stage.setSampleRate (rate);

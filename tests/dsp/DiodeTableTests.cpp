@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace
 {
@@ -129,6 +130,8 @@ TEST (DiodeTableImages, ValuesAreTheRootOfTheDiodeRule)
     }
 }
 
+bool sameBits (double a, double b) { return std::memcmp (&a, &b, sizeof (double)) == 0; }
+
 template <typename Reader>
 Reader openedReader (float rate, int index, const char* prefix)
 {
@@ -190,6 +193,37 @@ TEST (DiodeTableReader, ChannelsKeepSeparateState)
         mono.processSample (&alone);
         ASSERT_EQ (left, alone) << n;
     }
+}
+
+TEST (DiodeTableReader, APairLookupIsTwoSingleLookupsBitForBitUpToAndBeyondTheEdges)
+{
+    auto reader = openedReader<PFTableReader> (44100.0f, 0, "SFZD1");
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+
+    // Grid points, cell interiors, both ends of both axes and past them,
+    // infinities and NaN, in the input and in the state.
+    const double values[] = { 0.0, -0.0, 0.3, -1.7, 4.5 - 9.0 / 512.0, 4.5, -4.5, 4.49999, 7.0, -7.0, 2.0, -2.0, 2.5, inf, -inf, nan };
+    const double states[] = { 0.0, 0.7, -1.99, 2.0, -2.0, 3.0, -inf, nan };
+
+    for (double left : values)
+        for (double right : values)
+            for (double state : states)
+            {
+                auto pair = reader.beginRun();
+                pair.state[0] = state;
+                pair.state[1] = -0.5 * state;
+                auto single = pair;
+
+                const DoublePair y = Diode2TableReader::lookupPair (pair, DoublePair::of (left, right));
+                const double expectedLeft = Diode2TableReader::lookup (single, left, 0);
+                const double expectedRight = Diode2TableReader::lookup (single, right, 1);
+
+                ASSERT_TRUE (sameBits (y.first(), expectedLeft)) << left << " " << right << " " << state;
+                ASSERT_TRUE (sameBits (y.second(), expectedRight)) << left << " " << right << " " << state;
+                ASSERT_TRUE (sameBits (pair.state[0], single.state[0]) && sameBits (pair.state[1], single.state[1]));
+                ASSERT_TRUE (std::isfinite (y.first()) && std::isfinite (y.second()));
+            }
 }
 
 TEST (DiodeTableReader, CubicCurveLookupAndItsEdges)

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <utility>
 
 namespace
 {
@@ -28,5 +30,25 @@ TEST (OpampLimiter, KneeLosesHalfTheSquaredExcessInDecibels)
     }
 
     EXPECT_NEAR (OpampLimiter::limit (4.4), 4.33713, 1e-5);
+}
+
+TEST (OpampLimiter, APairIsLimitedAsTwoSingleValues)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double values[] = { 0.0, -0.0, 1.0 / 3.0, -2.5, 4.153867856, 4.1538679, -4.4, 4.660716391, 6.0, -1e300, nan };
+
+    for (double first : values)
+        for (double second : values)
+        {
+            const DoublePair limited = OpampLimiter::limitPair (DoublePair::of (first, second));
+            for (const auto& [got, input] : { std::pair { limited.first(), first }, std::pair { limited.second(), second } })
+            {
+                const double expected = OpampLimiter::limit (input);
+                if (std::isnan (expected))
+                    EXPECT_TRUE (std::isnan (got)) << first << " " << second;
+                else
+                    EXPECT_EQ (got, expected) << first << " " << second;
+            }
+        }
 }
 }
