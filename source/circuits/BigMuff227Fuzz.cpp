@@ -43,6 +43,22 @@ void BigMuff227Fuzz::routeKnob (int index, float value)
 
 void BigMuff227Fuzz::processChainStereo (float* left, float* right, int numSamples)
 {
+    if (frames.isReady())
+        frames.processStereo (left, right, numSamples);
+    else
+        processStagesStereo (left, right, numSamples);
+}
+
+void BigMuff227Fuzz::processChainMono (float* samples, int numSamples)
+{
+    if (frames.isReady())
+        frames.processMono (samples, numSamples);
+    else
+        processStagesMono (samples, numSamples);
+}
+
+void BigMuff227Fuzz::processStagesStereo (float* left, float* right, int numSamples)
+{
     sustain.processStereo (left, right, numSamples);
     firstClipper.processStereo (left, right, numSamples);
     secondClipper.processStereo (left, right, numSamples);
@@ -50,7 +66,7 @@ void BigMuff227Fuzz::processChainStereo (float* left, float* right, int numSampl
     output.processStereo (left, right, numSamples);
 }
 
-void BigMuff227Fuzz::processChainMono (float* samples, int numSamples)
+void BigMuff227Fuzz::processStagesMono (float* samples, int numSamples)
 {
     sustain.processMono (samples, numSamples);
     firstClipper.processMono (samples, numSamples);

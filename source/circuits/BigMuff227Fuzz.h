@@ -5,6 +5,7 @@
 #include "circuits/BigMuff227SustainStage.h"
 #include "circuits/BigMuff227ToneStage.h"
 #include "circuits/CircuitModel.h"
+#include "dsp/FrameChain.h"
 
 /** "Trans Fuzz": band-shaping gain stage, two clippers in series, tone
     control and an inverting high-pass output stage. */
@@ -18,6 +19,18 @@ public:
     BigMuff227ClippingStage firstClipper;
     BigMuff227ClippingStage secondClipper;
     BigMuff227OutputStage output;
+
+private:
+    // The stages frame by frame, while no glide runs and the clippers run
+    // at the host rate.
+    FrameChain<BigMuff227SustainStage, BigMuff227ClippingStage, BigMuff227ClippingStage, BigMuff227ToneStage,
+               BigMuff227OutputStage>
+        frames { sustain, firstClipper, secondClipper, toneStage, output };
+
+    /** The stages block by block, as the chain runs them while a glide or
+        oversampling is on. */
+    void processStagesStereo (float* left, float* right, int numSamples);
+    void processStagesMono (float* samples, int numSamples);
 
 protected:
     void routeKnob (int index, float value) override;

@@ -51,6 +51,13 @@ public:
         filterStereo (left, right, numSamples, 1.0, outputGain);
     }
 
+    /** Frame by frame with the written sample scaled as processMono scales it. */
+    template <typename Value>
+    Frames<Value> frameByFrame() noexcept
+    {
+        return { *this, 1.0, outputGain };
+    }
+
     // Written by setParameter (audio or message thread), read by updateCoefficients.
     std::atomic<float> knob { 0.0f };
 };

@@ -4,6 +4,7 @@
 #include "dsp/OpampLimiter.h"
 #include "dsp/OversamplingBase2.h"
 
+#include <type_traits>
 #include <utility>
 
 /** The oversampled diode clipper every circuit uses: scale, zero-stuff,
@@ -85,6 +86,10 @@ public:
 
     /** Whether the reader found its tables when the rate was set. */
     bool isTableLoaded() const noexcept { return tableLoaded; }
+
+    /** Whether the stage runs at the host rate, where a frame is one
+        lookup and frames can be taken one at a time. */
+    bool runsFrameByFrame() const noexcept { return getActiveIndex() == 0; }
 
 protected:
     Reader reader; // the limiter keeps no state, so its static form serves every stage
@@ -327,6 +332,45 @@ private:
         Stagger<Value>::push (stagger.toDecimate, shape (loop, stagger.toShape[0]));
         Stagger<Value>::push (stagger.toShape, interpolate<factor, k> (loop, k == 0 ? input : Block::all (0.0)));
     }
+
+public:
+    /** Frames one at a time at the host rate, for a chain that takes each
+        frame through several stages: tick is one frame of the block path,
+        from the sample as read to the sample as written (exact single-
+        precision values, widened); finish keeps the table states. Value is
+        double (channel 0) or DoublePair (both channels). */
+    template <typename Value>
+    class Frames
+    {
+    public:
+        explicit Frames (DiodeClippingStage& stageToRun) noexcept
+            : stage (stageToRun), loop (stageToRun.beginLoop (Lanes<Value> {})), gain (Lanes<Value>::all (stageToRun.inputGain))
+        {
+        }
+
+        ONDREL_ALWAYS_INLINE Value tick (Value sample) noexcept
+        {
+            return roundedToFloat (shape (loop, sample * Lanes<Value>::all (1.0) * gain));
+        }
+
+        void finish() noexcept { stage.endLoop (Lanes<Value> {}, loop); }
+
+    private:
+        DiodeClippingStage& stage;
+        Loop loop;
+        Value gain;
+    };
+
+    /** Only while runsFrameByFrame(). */
+    template <typename Value>
+    Frames<Value> frameByFrame() noexcept
+    {
+        return Frames<Value> { *this };
+    }
+
+private:
+    template <typename Value>
+    using Lanes = std::conditional_t<std::is_same_v<Value, double>, MonoBlock, StereoBlock>;
 
     const char* tablePrefix;
     const double inputGain;

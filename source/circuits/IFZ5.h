@@ -6,6 +6,7 @@
 #include "circuits/IFZ5GainStage.h"
 #include "circuits/IFZ5SecondStage.h"
 #include "circuits/IFZ5ToneStage.h"
+#include "dsp/FrameChain.h"
 
 /** "Vintage Fuzz": input stage, gain stage, clipper, inverting band-pass,
     second clipper, tone/level network and a fixed 1.42 output gain. */
@@ -28,6 +29,18 @@ public:
     IFZ5SecondStage second;
     IFZ5FirstDiode secondClipper;
     IFZ5ToneStage toneStage;
+
+private:
+    // The stages frame by frame, while no glide runs and the clippers run
+    // at the host rate.
+    FrameChain<IFZ5FirstStage, IFZ5GainStage, IFZ5FirstDiode, IFZ5SecondStage, IFZ5FirstDiode, IFZ5ToneStage> frames {
+        first, gain, firstClipper, second, secondClipper, toneStage
+    };
+
+    /** The six stages block by block (the output gain not applied), as
+        the chain runs them while a glide or oversampling is on. */
+    void processStagesStereo (float* left, float* right, int numSamples);
+    void processStagesMono (float* samples, int numSamples);
 
 protected:
     void routeKnob (int index, float value) override;

@@ -25,11 +25,6 @@ struct DoublePair
     /** Loads two adjacent doubles (16-byte aligned). */
     static DoublePair load (const double* p) noexcept { return { _mm_load_pd (p) }; }
 
-    /** Two single-precision values, widened. */
-    static DoublePair ofFloats (const float* first, const float* second) noexcept
-    {
-        return { _mm_cvtps_pd (_mm_unpacklo_ps (_mm_load_ss (first), _mm_load_ss (second))) };
-    }
     void store (double* p) const noexcept { _mm_store_pd (p, v); }
 
     double first() const noexcept { return _mm_cvtsd_f64 (v); }
@@ -62,7 +57,6 @@ struct DoublePair
     static DoublePair of (double first, double second) noexcept { return { first, second }; }
     static DoublePair both (double value) noexcept { return { value, value }; }
     static DoublePair load (const double* p) noexcept { return { p[0], p[1] }; }
-    static DoublePair ofFloats (const float* first, const float* second) noexcept { return { *first, *second }; }
     void store (double* p) const noexcept
     {
         p[0] = a;
@@ -87,3 +81,15 @@ struct DoublePair
     friend DoublePair operator* (DoublePair x, DoublePair y) noexcept { return { x.a * y.a, x.b * y.b }; }
 #endif
 };
+
+/** A value rounded to single precision and widened again, as storing it in
+    a float buffer and reading it back does. */
+inline double roundedToFloat (double v) noexcept
+{
+    return (double) (float) v;
+}
+
+inline DoublePair roundedToFloat (DoublePair v) noexcept
+{
+    return v.roundedToFloat();
+}

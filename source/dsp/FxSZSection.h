@@ -134,6 +134,10 @@ public:
 
     int getGlideLength() const { return glideLength; }
 
+    /** Whether the coefficients are settled (no glide running or waiting),
+        so that frames can be taken one at a time on fixed coefficients. */
+    bool runsFrameByFrame() const noexcept { return ! glidePending && glideCounter >= glideLength; }
+
 protected:
     /** Filters one channel in place; the input is scaled by inputGain before
         it enters the filter and the written sample is the rounded output
@@ -199,6 +203,9 @@ private:
 
     static float scaled (float y, float gain) noexcept { return gain == 1.0f ? y : (float) (y * gain); }
 
+    template <typename Value>
+    using Lanes = std::conditional_t<std::is_same_v<Value, double>, Mono, Stereo>;
+
     /** The histories of the channels a block runs, held in registers for
         the length of a loop: x[n-1] ... x[n-N], then y[n-1] ... y[n-N]. */
     template <typename Value>
@@ -207,19 +214,58 @@ private:
         Value x[(std::size_t) N], y[(std::size_t) N];
     };
 
+public:
+    /** Frames one at a time on settled coefficients, for a chain that takes
+        each frame through several stages: tick is one frame of the block
+        path, from the sample as read to the sample as written (both exact
+        single-precision values, widened); finish keeps the histories.
+        Value is double (channel 0) or DoublePair (both channels). */
+    template <typename Value>
+    class Frames
+    {
+    public:
+        Frames (FxSZSection& sectionToRun, double inputGainToUse, float outputGainToUse) noexcept
+            : section (sectionToRun), h (sectionToRun.loadRegisters<Value>()),
+              inputGain (Lanes<Value>::all (inputGainToUse)), outputGain (outputGainToUse)
+        {
+            sectionToRun.loadCoefficients (c);
+        }
+
+        ONDREL_ALWAYS_INLINE Value tick (Value sample) noexcept
+        {
+            const Value y = roundedToFloat (filterSample (h, inputGain * sample, c));
+
+            // Two single-precision values multiply exactly in double, so
+            // rounding the product gives the single-precision product.
+            return outputGain == 1.0f ? y : roundedToFloat (y * Lanes<Value>::all ((double) outputGain));
+        }
+
+        void finish() noexcept { section.storeRegisters (h); }
+
+    private:
+        FxSZSection& section;
+        Registers<Value> h;
+        Value c[(std::size_t) numCoefficients];
+        Value inputGain;
+        float outputGain;
+    };
+
+    /** Frame by frame with unit gains (a stage with gains of its own hides
+        this with one that passes them). Only while runsFrameByFrame(). */
+    template <typename Value>
+    Frames<Value> frameByFrame() noexcept
+    {
+        return { *this, 1.0, 1.0f };
+    }
+
+private:
     template <typename Block>
     void run (Block block, int numSamples)
     {
         using Value = typename Block::Value;
         startGlideIfPending();
 
-        Registers<Value> h;
-        for (std::size_t k = 0; k < N; ++k)
-        {
-            h.x[k] = Block::load (history[k].data());
-            h.y[k] = Block::load (history[N + k].data());
-        }
-
+        auto h = loadRegisters<Value>();
         int i = 0;
 
         // While a glide runs the coefficients change every frame.
@@ -227,26 +273,49 @@ private:
         {
             advanceGlide();
             Value c[(std::size_t) numCoefficients];
-            for (std::size_t k = 0; k < numCoefficients; ++k)
-                c[k] = Block::coefficient (*this, k);
+            loadCoefficients (c);
             block.write (i, filterSample (h, block.read (i), c));
         }
 
         if (i < numSamples)
         {
             Value c[(std::size_t) numCoefficients];
-            for (std::size_t k = 0; k < numCoefficients; ++k)
-                c[k] = Block::coefficient (*this, k);
+            loadCoefficients (c);
 
             for (; i < numSamples; ++i)
                 block.write (i, filterSample (h, block.read (i), c));
         }
 
+        storeRegisters (h);
+    }
+
+    template <typename Value>
+    Registers<Value> loadRegisters() const noexcept
+    {
+        Registers<Value> h;
         for (std::size_t k = 0; k < N; ++k)
         {
-            Block::store (history[k].data(), h.x[k]);
-            Block::store (history[N + k].data(), h.y[k]);
+            h.x[k] = Lanes<Value>::load (history[k].data());
+            h.y[k] = Lanes<Value>::load (history[N + k].data());
         }
+        return h;
+    }
+
+    template <typename Value>
+    void storeRegisters (const Registers<Value>& h) noexcept
+    {
+        for (std::size_t k = 0; k < N; ++k)
+        {
+            Lanes<Value>::store (history[k].data(), h.x[k]);
+            Lanes<Value>::store (history[N + k].data(), h.y[k]);
+        }
+    }
+
+    template <typename Value>
+    void loadCoefficients (Value (&c)[(std::size_t) numCoefficients]) const noexcept
+    {
+        for (std::size_t k = 0; k < numCoefficients; ++k)
+            c[k] = Lanes<Value>::coefficient (*this, k);
     }
 
     void startGlideIfPending()
