@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <tuple>
 #include <type_traits>
 #include <vector>
@@ -33,11 +34,12 @@ namespace
     constexpr int blockSizes[] = { 1, 2, 3, 0, 5, 7, 64, 513, 4, 1024, 6 };
 
     template <typename Stage>
-    void prepareStage (Stage& stage)
+    void prepareStage (Stage& stage, bool wide)
     {
         stage.setSampleRate (rate);
         if constexpr (std::is_base_of_v<OversamplingBase2, Stage>)
         {
+            stage.useWideRegisters (wide);
             stage.setRequestedFactor (0);
             stage.loadFilters();
         }
@@ -56,9 +58,11 @@ namespace
         FrameChain<Stages...> chain = std::apply ([] (auto&... s) { return FrameChain<Stages...> (s...); }, stages);
         int framesChained = 0;
 
-        StageSet()
+        /** `wide`: the AVX-compiled loops where the processor has them. */
+        explicit StageSet (bool wide)
         {
-            std::apply ([] (auto&... s) { (prepareStage (s), ...); }, stages);
+            chain.useWideRegisters (wide);
+            std::apply ([wide] (auto&... s) { (prepareStage (s, wide), ...); }, stages);
         }
 
         void process (float* left, float* right, int n, bool mayChain)
@@ -102,14 +106,15 @@ namespace
         return true;
     }
 
-    /** Runs the same input through a chained set and a block-by-block set,
-        with the knobs set at the start and turned half-way (through
-        `setKnobs`, which starts a glide), and expects the same bits on both
-        channels, or on the one. */
+    /** Runs the same input through a chained set and a block-by-block set
+        (on the SSE2 loops), with the knobs set at the start and turned
+        half-way (through `setKnobs`, which starts a glide), and expects the
+        same bits on both channels, or on the one. */
     template <typename Set>
-    void expectChainMatchesStages (const std::function<void (Set&, bool turned)>& setKnobs, bool stereo)
+    void expectChainMatchesStages (const std::function<void (Set&, bool turned)>& setKnobs, bool stereo, bool wide)
     {
-        Set chained, staged;
+        SCOPED_TRACE (std::string (stereo ? "stereo" : "mono") + (wide ? ", AVX loops" : ", SSE2 loops"));
+        Set chained (wide), staged (false);
         setKnobs (chained, false);
         setKnobs (staged, false);
         auto left = plucks (40000, 196.0, 1.5), right = plucks (40000, 293.7, 0.8);
@@ -175,19 +180,25 @@ namespace
 
 TEST (FrameChain, VintageStagesGiveTheBitsOfBlockByBlockInStereoAndMono)
 {
-    expectChainMatchesStages<VintageStages> (setVintageKnobs, true);
-    expectChainMatchesStages<VintageStages> (setVintageKnobs, false);
+    for (bool wide : { false, true })
+    {
+        expectChainMatchesStages<VintageStages> (setVintageKnobs, true, wide);
+        expectChainMatchesStages<VintageStages> (setVintageKnobs, false, wide);
+    }
 }
 
 TEST (FrameChain, TransStagesWithTheirInvertedOutputGiveTheBitsOfBlockByBlock)
 {
-    expectChainMatchesStages<TransStages> (setTransKnobs, true);
-    expectChainMatchesStages<TransStages> (setTransKnobs, false);
+    for (bool wide : { false, true })
+    {
+        expectChainMatchesStages<TransStages> (setTransKnobs, true, wide);
+        expectChainMatchesStages<TransStages> (setTransKnobs, false, wide);
+    }
 }
 
 TEST (FrameChain, IsReadyOnlyWithSettledCoefficientsAndClippersAtTheHostRate)
 {
-    TransStages set;
+    TransStages set (true);
     auto& sustain = std::get<0> (set.stages);
     auto& clipper = std::get<2> (set.stages);
     std::vector<float> block (4096, 0.1f);
