@@ -1,14 +1,22 @@
 // One second of audio at 48 kHz through single stages, in 512-sample blocks:
 // a clipping stage at every factor and a fourth-order filter section, each
-// stereo and mono. The counter "realtime" is seconds of audio per second.
+// stereo and mono, and the six Vintage Fuzz stages at the host rate, frame by
+// frame and block by block. The counter "realtime" is seconds of audio per
+// second.
 
 #include "circuits/IFZ5FirstDiode.h"
+#include "circuits/IFZ5FirstStage.h"
+#include "circuits/IFZ5GainStage.h"
+#include "circuits/IFZ5SecondStage.h"
 #include "circuits/IFZ5ToneStage.h"
+#include "dsp/FrameChain.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
+#include <type_traits>
 #include <vector>
 
 namespace
@@ -72,7 +80,79 @@ namespace
         stage.updateCoefficients();
         runStage (state, stage, state.range (0) != 0);
     }
+
+    /** The Vintage Fuzz stages in series at the host rate, as the circuit
+        runs them: through its frame chain, or each stage over the block. */
+    struct VintageStages
+    {
+        IFZ5FirstStage first;
+        IFZ5GainStage gain;
+        IFZ5FirstDiode firstClipper;
+        IFZ5SecondStage second;
+        IFZ5FirstDiode secondClipper;
+        IFZ5ToneStage tone;
+        FrameChain<IFZ5FirstStage, IFZ5GainStage, IFZ5FirstDiode, IFZ5SecondStage, IFZ5FirstDiode, IFZ5ToneStage> chain {
+            first, gain, firstClipper, second, secondClipper, tone
+        };
+        bool frameByFrame = true;
+
+        VintageStages()
+        {
+            for (auto* clipper : { &firstClipper, &secondClipper })
+            {
+                clipper->setSampleRate (rate);
+                clipper->setRequestedFactor (0);
+                clipper->loadFilters();
+            }
+
+            gain.knob = 0.5f;
+            tone.knob = 0.5f;
+            tone.levelKnob = 0.5f;
+            for (FxSZBase* filter : std::initializer_list<FxSZBase*> { &first, &gain, &second, &tone })
+            {
+                filter->setSampleRate (rate);
+                filter->updateCoefficients();
+            }
+        }
+
+        void processStereo (float* left, float* right, int n)
+        {
+            if (frameByFrame && chain.isReady())
+            {
+                chain.processStereo (left, right, n);
+                return;
+            }
+
+            first.processStereo (left, right, n);
+            gain.processStereo (left, right, n);
+            firstClipper.processStereo (left, right, n);
+            second.processStereo (left, right, n);
+            secondClipper.processStereo (left, right, n);
+            tone.processStereo (left, right, n);
+        }
+
+        void processMono (float* samples, int n)
+        {
+            if (frameByFrame && chain.isReady())
+            {
+                chain.processMono (samples, n);
+                return;
+            }
+
+            for (FxModuleBase* stage : std::initializer_list<FxModuleBase*> { &first, &gain, &firstClipper, &second, &secondClipper, &tone })
+                stage->processMono (samples, n);
+        }
+    };
+
+    /** Arguments: 1 for frame by frame or 0 for block by block, then 1 for stereo or 0 for mono. */
+    void vintageStages (benchmark::State& state)
+    {
+        VintageStages stages;
+        stages.frameByFrame = state.range (0) != 0;
+        runStage (state, stages, state.range (1) != 0);
+    }
 }
 
 BENCHMARK (clippingStage)->ArgsProduct ({ { 0, 1, 2, 3 }, { 1, 0 } })->ArgNames ({ "factorIndex", "stereo" })->Unit (benchmark::kMillisecond);
 BENCHMARK (fourthOrderSection)->Arg (1)->Arg (0)->ArgName ("stereo")->Unit (benchmark::kMillisecond);
+BENCHMARK (vintageStages)->ArgsProduct ({ { 1, 0 }, { 1, 0 } })->ArgNames ({ "frameByFrame", "stereo" })->Unit (benchmark::kMillisecond);
