@@ -3,7 +3,6 @@
 #include "dsp/FxModuleBase.h"
 #include "dsp/OpampLimiter.h"
 #include "dsp/OversamplingBase2.h"
-#include "dsp/WideRegisters.h"
 
 #include <type_traits>
 #include <utility>
@@ -81,11 +80,6 @@ public:
     {
         clip (StereoBlock { left, right }, numSamples);
     }
-
-    /** Chooses the AVX-compiled loops where the processor has them (the
-        default) or the SSE2 ones; the results are the same bit for bit.
-        Message thread, or while no block runs. */
-    void useWideRegisters (bool use) noexcept { wideRegisters = use && WideRegisters::available(); }
 
     /** Constant gain in front of the clipper (before the factor). */
     double getInputGain() const noexcept { return inputGain; }
@@ -188,27 +182,6 @@ private:
 
     template <typename Block>
     void clip (Block block, int numSamples)
-    {
-#if ONDREL_WIDE_REGISTERS
-        if (wideRegisters)
-        {
-            clipWide (block, numSamples);
-            return;
-        }
-#endif
-        clipAtActiveFactor (block, numSamples);
-    }
-
-#if ONDREL_WIDE_REGISTERS
-    template <typename Block>
-    ONDREL_WIDE_ENTRY void clipWide (Block block, int numSamples)
-    {
-        clipAtActiveFactor (block, numSamples);
-    }
-#endif
-
-    template <typename Block>
-    void clipAtActiveFactor (Block block, int numSamples)
     {
         switch (getActiveIndex())
         {
@@ -402,5 +375,4 @@ private:
     const char* tablePrefix;
     const double inputGain;
     bool tableLoaded = false;
-    bool wideRegisters = WideRegisters::available();
 };

@@ -2,7 +2,6 @@
 
 #include "dsp/DoublePair.h"
 #include "dsp/Inlining.h"
-#include "dsp/WideRegisters.h"
 
 #include <cstddef>
 #include <tuple>
@@ -39,16 +38,11 @@ public:
     /** Both channels in place. Audio thread, only when isReady(). */
     void processStereo (float* left, float* right, int numSamples) noexcept
     {
-        dispatch<DoublePair> (Stereo { left, right }, numSamples);
+        run<DoublePair> (Stereo { left, right }, numSamples);
     }
 
     /** One channel in place (each stage's channel 0). Audio thread, only when isReady(). */
-    void processMono (float* samples, int numSamples) noexcept { dispatch<double> (Mono { samples }, numSamples); }
-
-    /** Chooses the AVX-compiled loop where the processor has it (the
-        default) or the SSE2 one; the results are the same bit for bit.
-        Message thread, or while no block runs. */
-    void useWideRegisters (bool use) noexcept { wideRegisters = use && WideRegisters::available(); }
+    void processMono (float* samples, int numSamples) noexcept { run<double> (Mono { samples }, numSamples); }
 
 private:
     static constexpr std::size_t count = sizeof...(Stages);
@@ -69,27 +63,6 @@ private:
         DoublePair read (int i) const noexcept { return DoublePair::of ((double) left[i], (double) right[i]); }
         void write (int i, DoublePair v) const noexcept { v.storeFloats (left + i, right + i); }
     };
-
-    template <typename Value, typename Block>
-    void dispatch (Block block, int numSamples) noexcept
-    {
-#if ONDREL_WIDE_REGISTERS
-        if (wideRegisters)
-        {
-            runWide<Value> (block, numSamples);
-            return;
-        }
-#endif
-        run<Value> (block, numSamples);
-    }
-
-#if ONDREL_WIDE_REGISTERS
-    template <typename Value, typename Block>
-    ONDREL_WIDE_ENTRY void runWide (Block block, int numSamples) noexcept
-    {
-        run<Value> (block, numSamples);
-    }
-#endif
 
     template <typename Value, typename Block>
     void run (Block block, int numSamples) noexcept
@@ -149,5 +122,4 @@ private:
     }
 
     std::tuple<Stages&...> stages;
-    bool wideRegisters = WideRegisters::available();
 };

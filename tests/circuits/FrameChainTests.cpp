@@ -21,7 +21,6 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
-#include <string>
 #include <tuple>
 #include <type_traits>
 #include <vector>
@@ -34,12 +33,11 @@ namespace
     constexpr int blockSizes[] = { 1, 2, 3, 0, 5, 7, 64, 513, 4, 1024, 6 };
 
     template <typename Stage>
-    void prepareStage (Stage& stage, bool wide)
+    void prepareStage (Stage& stage)
     {
         stage.setSampleRate (rate);
         if constexpr (std::is_base_of_v<OversamplingBase2, Stage>)
         {
-            stage.useWideRegisters (wide);
             stage.setRequestedFactor (0);
             stage.loadFilters();
         }
@@ -58,11 +56,9 @@ namespace
         FrameChain<Stages...> chain = std::apply ([] (auto&... s) { return FrameChain<Stages...> (s...); }, stages);
         int framesChained = 0;
 
-        /** `wide`: the AVX-compiled loops where the processor has them. */
-        explicit StageSet (bool wide)
+        StageSet()
         {
-            chain.useWideRegisters (wide);
-            std::apply ([wide] (auto&... s) { (prepareStage (s, wide), ...); }, stages);
+            std::apply ([] (auto&... s) { (prepareStage (s), ...); }, stages);
         }
 
         void process (float* left, float* right, int n, bool mayChain)
@@ -106,15 +102,14 @@ namespace
         return true;
     }
 
-    /** Runs the same input through a chained set and a block-by-block set
-        (on the SSE2 loops), with the knobs set at the start and turned
-        half-way (through `setKnobs`, which starts a glide), and expects the
-        same bits on both channels, or on the one. */
+    /** Runs the same input through a chained set and a block-by-block set,
+        with the knobs set at the start and turned half-way (through
+        `setKnobs`, which starts a glide), and expects the same bits on both
+        channels, or on the one. */
     template <typename Set>
-    void expectChainMatchesStages (const std::function<void (Set&, bool turned)>& setKnobs, bool stereo, bool wide)
+    void expectChainMatchesStages (const std::function<void (Set&, bool turned)>& setKnobs, bool stereo)
     {
-        SCOPED_TRACE (std::string (stereo ? "stereo" : "mono") + (wide ? ", AVX loops" : ", SSE2 loops"));
-        Set chained (wide), staged (false);
+        Set chained, staged;
         setKnobs (chained, false);
         setKnobs (staged, false);
         auto left = plucks (40000, 196.0, 1.5), right = plucks (40000, 293.7, 0.8);
@@ -180,25 +175,19 @@ namespace
 
 TEST (FrameChain, VintageStagesGiveTheBitsOfBlockByBlockInStereoAndMono)
 {
-    for (bool wide : { false, true })
-    {
-        expectChainMatchesStages<VintageStages> (setVintageKnobs, true, wide);
-        expectChainMatchesStages<VintageStages> (setVintageKnobs, false, wide);
-    }
+    expectChainMatchesStages<VintageStages> (setVintageKnobs, true);
+    expectChainMatchesStages<VintageStages> (setVintageKnobs, false);
 }
 
 TEST (FrameChain, TransStagesWithTheirInvertedOutputGiveTheBitsOfBlockByBlock)
 {
-    for (bool wide : { false, true })
-    {
-        expectChainMatchesStages<TransStages> (setTransKnobs, true, wide);
-        expectChainMatchesStages<TransStages> (setTransKnobs, false, wide);
-    }
+    expectChainMatchesStages<TransStages> (setTransKnobs, true);
+    expectChainMatchesStages<TransStages> (setTransKnobs, false);
 }
 
 TEST (FrameChain, IsReadyOnlyWithSettledCoefficientsAndClippersAtTheHostRate)
 {
-    TransStages set (true);
+    TransStages set;
     auto& sustain = std::get<0> (set.stages);
     auto& clipper = std::get<2> (set.stages);
     std::vector<float> block (4096, 0.1f);

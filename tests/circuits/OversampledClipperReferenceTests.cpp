@@ -102,16 +102,11 @@ namespace
     };
 }
 
-// Both the SSE2 loops and, where the processor has AVX, the same loops
-// compiled for it.
 TEST (OversampledClipperReference, EveryFactorMonoAndStereoMatchesThePlainComputationBitForBit)
 {
-    for (bool wide : { false, true })
     for (int factorIndex = 0; factorIndex <= 3; ++factorIndex)
     {
-        SCOPED_TRACE (wide ? "AVX loops" : "SSE2 loops");
         BigMuff227ClippingStage stage;
-        stage.useWideRegisters (wide);
         stage.setSampleRate (rate);
         stage.setRequestedFactor (factorIndex);
         stage.loadFilters();
