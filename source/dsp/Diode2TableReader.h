@@ -66,7 +66,7 @@ public:
         const float* table;
         double inputOffset, inputScale, stateOffset, stateScale;
         int lastRow, lastColumn, columns;
-        double state[2];
+        alignas (16) double state[2];
     };
 
     Run beginRun() const noexcept
@@ -102,16 +102,35 @@ public:
         return y;
     }
 
-    /** Both channels' lookups, the first value with channel 0 and the
-        second with channel 1. Two scalar lookups: each channel's state
-        recursion then runs on its own, with the edge tests as predicted
-        branches, which is shorter than one recursion through vector masks
-        and lane extractions. Audio thread. */
+    /** Both channels' lookups at once, the first value with channel 0 and
+        the second with channel 1: element by element the arithmetic of
+        lookup. Audio thread. */
     ONDREL_ALWAYS_INLINE static DoublePair lookupPair (Run& run, DoublePair x) noexcept
     {
-        const double first = lookup (run, x.first(), 0);
-        const double second = lookup (run, x.second(), 1);
-        return DoublePair::of (first, second);
+        const float* t = run.table;
+
+        if (t == nullptr)
+        {
+            run.state[0] = run.state[1] = 0.0;
+            return DoublePair::both (0.0);
+        }
+
+        const auto u = GridPositionPair::locate ((DoublePair::both (run.inputOffset) + x) * DoublePair::both (run.inputScale),
+                                                 run.lastRow);
+        const auto v = GridPositionPair::locate (
+            (DoublePair::both (run.stateOffset) + DoublePair::load (run.state)) * DoublePair::both (run.stateScale),
+            run.lastColumn);
+
+        const int columns = run.columns;
+        const auto at = [t, columns] (const int* rows, const int* cols)
+        { return DoublePair::ofFloats (t + rows[0] * columns + cols[0], t + rows[1] * columns + cols[1]); };
+
+        const DoublePair one = DoublePair::both (1.0), fu = u.fraction, fv = v.fraction;
+        const DoublePair y = at (u.low, v.low) * (one - fu) * (one - fv) + at (u.high, v.low) * fu * (one - fv)
+                           + at (u.low, v.high) * (one - fu) * fv + at (u.high, v.high) * fu * fv;
+
+        y.store (run.state);
+        return y;
     }
 
     /** A single lookup on the stored state. */

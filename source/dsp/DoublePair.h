@@ -25,6 +25,11 @@ struct DoublePair
     /** Loads two adjacent doubles (16-byte aligned). */
     static DoublePair load (const double* p) noexcept { return { _mm_load_pd (p) }; }
 
+    /** Two single-precision values, widened. */
+    static DoublePair ofFloats (const float* first, const float* second) noexcept
+    {
+        return { _mm_cvtps_pd (_mm_unpacklo_ps (_mm_load_ss (first), _mm_load_ss (second))) };
+    }
     void store (double* p) const noexcept { _mm_store_pd (p, v); }
 
     double first() const noexcept { return _mm_cvtsd_f64 (v); }
@@ -57,6 +62,7 @@ struct DoublePair
     static DoublePair of (double first, double second) noexcept { return { first, second }; }
     static DoublePair both (double value) noexcept { return { value, value }; }
     static DoublePair load (const double* p) noexcept { return { p[0], p[1] }; }
+    static DoublePair ofFloats (const float* first, const float* second) noexcept { return { *first, *second }; }
     void store (double* p) const noexcept
     {
         p[0] = a;
