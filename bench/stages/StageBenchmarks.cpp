@@ -15,8 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <tuple>
-#include <type_traits>
+#include <initializer_list>
 #include <vector>
 
 namespace
@@ -117,30 +116,12 @@ namespace
 
         void processStereo (float* left, float* right, int n)
         {
-            if (frameByFrame && chain.isReady())
-            {
-                chain.processStereo (left, right, n);
-                return;
-            }
-
-            first.processStereo (left, right, n);
-            gain.processStereo (left, right, n);
-            firstClipper.processStereo (left, right, n);
-            second.processStereo (left, right, n);
-            secondClipper.processStereo (left, right, n);
-            tone.processStereo (left, right, n);
+            frameByFrame ? chain.processStereo (left, right, n) : chain.processStagesStereo (left, right, n);
         }
 
         void processMono (float* samples, int n)
         {
-            if (frameByFrame && chain.isReady())
-            {
-                chain.processMono (samples, n);
-                return;
-            }
-
-            for (FxModuleBase* stage : std::initializer_list<FxModuleBase*> { &first, &gain, &firstClipper, &second, &secondClipper, &tone })
-                stage->processMono (samples, n);
+            frameByFrame ? chain.processMono (samples, n) : chain.processStagesMono (samples, n);
         }
     };
 

@@ -43,34 +43,10 @@ void BigMuff227Fuzz::routeKnob (int index, float value)
 
 void BigMuff227Fuzz::processChainStereo (float* left, float* right, int numSamples)
 {
-    if (frames.isReady())
-        frames.processStereo (left, right, numSamples);
-    else
-        processStagesStereo (left, right, numSamples);
+    stages.processStereo (left, right, numSamples);
 }
 
 void BigMuff227Fuzz::processChainMono (float* samples, int numSamples)
 {
-    if (frames.isReady())
-        frames.processMono (samples, numSamples);
-    else
-        processStagesMono (samples, numSamples);
-}
-
-void BigMuff227Fuzz::processStagesStereo (float* left, float* right, int numSamples)
-{
-    sustain.processStereo (left, right, numSamples);
-    firstClipper.processStereo (left, right, numSamples);
-    secondClipper.processStereo (left, right, numSamples);
-    toneStage.processStereo (left, right, numSamples);
-    output.processStereo (left, right, numSamples);
-}
-
-void BigMuff227Fuzz::processStagesMono (float* samples, int numSamples)
-{
-    sustain.processMono (samples, numSamples);
-    firstClipper.processMono (samples, numSamples);
-    secondClipper.processMono (samples, numSamples);
-    toneStage.processMono (samples, numSamples);
-    output.processMono (samples, numSamples);
+    stages.processMono (samples, numSamples);
 }

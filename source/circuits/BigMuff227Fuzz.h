@@ -21,16 +21,11 @@ public:
     BigMuff227OutputStage output;
 
 private:
-    // The stages frame by frame, while no glide runs and the clippers run
-    // at the host rate.
+    // The five stages in chain order: frame by frame while no glide runs and
+    // the clippers run at the host rate, otherwise block by block.
     FrameChain<BigMuff227SustainStage, BigMuff227ClippingStage, BigMuff227ClippingStage, BigMuff227ToneStage,
                BigMuff227OutputStage>
-        frames { sustain, firstClipper, secondClipper, toneStage, output };
-
-    /** The stages block by block, as the chain runs them while a glide or
-        oversampling is on. */
-    void processStagesStereo (float* left, float* right, int numSamples);
-    void processStagesMono (float* samples, int numSamples);
+        stages { sustain, firstClipper, secondClipper, toneStage, output };
 
 protected:
     void routeKnob (int index, float value) override;

@@ -276,7 +276,13 @@ private:
     template <int factor, typename Block>
     ONDREL_ALWAYS_INLINE typename Block::Value scaledInput (Block block, int i) const noexcept
     {
-        return block.read (i) * Block::all ((double) factor) * Block::all (inputGain);
+        return scaled<factor, Block> (block.read (i));
+    }
+
+    template <int factor, typename Block>
+    ONDREL_ALWAYS_INLINE typename Block::Value scaled (typename Block::Value x) const noexcept
+    {
+        return x * Block::all ((double) factor) * Block::all (inputGain);
     }
 
     /** One pass with the steps to take given at run time (filling and draining). */
@@ -344,13 +350,13 @@ public:
     {
     public:
         explicit Frames (DiodeClippingStage& stageToRun) noexcept
-            : stage (stageToRun), loop (stageToRun.beginLoop (Lanes<Value> {})), gain (Lanes<Value>::all (stageToRun.inputGain))
+            : stage (stageToRun), loop (stageToRun.beginLoop (Lanes<Value> {}))
         {
         }
 
         ONDREL_ALWAYS_INLINE Value tick (Value sample) noexcept
         {
-            return roundedToFloat (shape (loop, sample * Lanes<Value>::all (1.0) * gain));
+            return roundedToFloat (shape (loop, stage.template scaled<1, Lanes<Value>> (sample)));
         }
 
         void finish() noexcept { stage.endLoop (Lanes<Value> {}, loop); }
@@ -358,7 +364,6 @@ public:
     private:
         DiodeClippingStage& stage;
         Loop loop;
-        Value gain;
     };
 
     /** Only while runsFrameByFrame(). */

@@ -38,10 +38,7 @@ void IFZ5::routeKnob (int index, float value)
 
 void IFZ5::processChainStereo (float* left, float* right, int numSamples)
 {
-    if (frames.isReady())
-        frames.processStereo (left, right, numSamples);
-    else
-        processStagesStereo (left, right, numSamples);
+    stages.processStereo (left, right, numSamples);
 
     for (int i = 0; i < numSamples; ++i)
     {
@@ -52,31 +49,8 @@ void IFZ5::processChainStereo (float* left, float* right, int numSamples)
 
 void IFZ5::processChainMono (float* samples, int numSamples)
 {
-    if (frames.isReady())
-        frames.processMono (samples, numSamples);
-    else
-        processStagesMono (samples, numSamples);
+    stages.processMono (samples, numSamples);
 
     for (int i = 0; i < numSamples; ++i)
         samples[i] *= outputGain;
-}
-
-void IFZ5::processStagesStereo (float* left, float* right, int numSamples)
-{
-    first.processStereo (left, right, numSamples);
-    gain.processStereo (left, right, numSamples);
-    firstClipper.processStereo (left, right, numSamples);
-    second.processStereo (left, right, numSamples);
-    secondClipper.processStereo (left, right, numSamples);
-    toneStage.processStereo (left, right, numSamples);
-}
-
-void IFZ5::processStagesMono (float* samples, int numSamples)
-{
-    first.processMono (samples, numSamples);
-    gain.processMono (samples, numSamples);
-    firstClipper.processMono (samples, numSamples);
-    second.processMono (samples, numSamples);
-    secondClipper.processMono (samples, numSamples);
-    toneStage.processMono (samples, numSamples);
 }

@@ -31,16 +31,11 @@ public:
     IFZ5ToneStage toneStage;
 
 private:
-    // The stages frame by frame, while no glide runs and the clippers run
-    // at the host rate.
-    FrameChain<IFZ5FirstStage, IFZ5GainStage, IFZ5FirstDiode, IFZ5SecondStage, IFZ5FirstDiode, IFZ5ToneStage> frames {
+    // The six stages in chain order: frame by frame while no glide runs and
+    // the clippers run at the host rate, otherwise block by block.
+    FrameChain<IFZ5FirstStage, IFZ5GainStage, IFZ5FirstDiode, IFZ5SecondStage, IFZ5FirstDiode, IFZ5ToneStage> stages {
         first, gain, firstClipper, second, secondClipper, toneStage
     };
-
-    /** The six stages block by block (the output gain not applied), as
-        the chain runs them while a glide or oversampling is on. */
-    void processStagesStereo (float* left, float* right, int numSamples);
-    void processStagesMono (float* samples, int numSamples);
 
 protected:
     void routeKnob (int index, float value) override;

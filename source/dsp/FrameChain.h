@@ -7,7 +7,8 @@
 #include <tuple>
 #include <utility>
 
-/** Stages in series taken frame by frame instead of block by block.
+/** Stages in series, taken frame by frame whenever they all can be, and
+    block by block (each stage over the whole block in turn) otherwise.
 
     Block by block, each stage's loop waits on its own recursion (a filter's
     last output, a diode table's last state) frame after frame, and the
@@ -18,7 +19,8 @@
     takes its frames in order with the arithmetic of its block path, so the
     output is bit for bit that of running the stages one after another.
 
-    A stage offers `runsFrameByFrame()` (whether it can, now) and
+    A stage offers `processStereo` and `processMono` (its block path),
+    `runsFrameByFrame()` (whether it can go frame by frame, now) and
     `frameByFrame<Value>()`, a run whose `tick` takes one frame (the sample as
     its block path reads it, giving the sample as it writes it, both widened
     single-precision values) and whose `finish` keeps the stage's state. */
@@ -29,20 +31,41 @@ public:
     explicit FrameChain (Stages&... stagesToRun) noexcept : stages (stagesToRun...) {}
 
     /** Whether every stage can run frame by frame now (no coefficient glide,
-        no oversampling); otherwise the owner runs the stages block by block. */
+        no oversampling). */
     bool isReady() const noexcept
     {
         return std::apply ([] (const auto&... stage) { return (stage.runsFrameByFrame() && ...); }, stages);
     }
 
-    /** Both channels in place. Audio thread, only when isReady(). */
-    void processStereo (float* left, float* right, int numSamples) noexcept
+    /** Both channels in place, frame by frame when isReady(). Audio thread. */
+    void processStereo (float* left, float* right, int numSamples)
     {
-        run<DoublePair> (Stereo { left, right }, numSamples);
+        if (isReady())
+            run<DoublePair> (Stereo { left, right }, numSamples);
+        else
+            processStagesStereo (left, right, numSamples);
     }
 
-    /** One channel in place (each stage's channel 0). Audio thread, only when isReady(). */
-    void processMono (float* samples, int numSamples) noexcept { run<double> (Mono { samples }, numSamples); }
+    /** One channel in place (each stage's channel 0), frame by frame when
+        isReady(). Audio thread. */
+    void processMono (float* samples, int numSamples)
+    {
+        if (isReady())
+            run<double> (Mono { samples }, numSamples);
+        else
+            processStagesMono (samples, numSamples);
+    }
+
+    /** Each stage over the whole block in turn, whatever isReady() says. */
+    void processStagesStereo (float* left, float* right, int numSamples)
+    {
+        std::apply ([=] (auto&... stage) { (stage.processStereo (left, right, numSamples), ...); }, stages);
+    }
+
+    void processStagesMono (float* samples, int numSamples)
+    {
+        std::apply ([=] (auto&... stage) { (stage.processMono (samples, numSamples), ...); }, stages);
+    }
 
 private:
     static constexpr std::size_t count = sizeof...(Stages);

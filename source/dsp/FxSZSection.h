@@ -226,7 +226,8 @@ public:
     public:
         Frames (FxSZSection& sectionToRun, double inputGainToUse, float outputGainToUse) noexcept
             : section (sectionToRun), h (sectionToRun.loadRegisters<Value>()),
-              inputGain (Lanes<Value>::all (inputGainToUse)), outputGain (outputGainToUse)
+              inputGain (Lanes<Value>::all (inputGainToUse)), outputGain (Lanes<Value>::all ((double) outputGainToUse)),
+              scalesOutput (outputGainToUse != 1.0f)
         {
             sectionToRun.loadCoefficients (c);
         }
@@ -237,7 +238,7 @@ public:
 
             // Two single-precision values multiply exactly in double, so
             // rounding the product gives the single-precision product.
-            return outputGain == 1.0f ? y : roundedToFloat (y * Lanes<Value>::all ((double) outputGain));
+            return scalesOutput ? roundedToFloat (y * outputGain) : y;
         }
 
         void finish() noexcept { section.storeRegisters (h); }
@@ -246,8 +247,8 @@ public:
         FxSZSection& section;
         Registers<Value> h;
         Value c[(std::size_t) numCoefficients];
-        Value inputGain;
-        float outputGain;
+        Value inputGain, outputGain;
+        bool scalesOutput;
     };
 
     /** Frame by frame with unit gains (a stage with gains of its own hides

@@ -47,8 +47,8 @@ namespace
         }
     }
 
-    /** One set of stages: the frame chain over them while it is ready,
-        otherwise each stage over the whole block in turn. */
+    /** One set of stages and the chain over them, run as the circuits run
+        it (frame by frame while it is ready) or always block by block. */
     template <typename... Stages>
     struct StageSet
     {
@@ -65,18 +65,16 @@ namespace
         {
             const bool stereo = right != nullptr;
 
-            if (mayChain && chain.isReady())
+            if (! mayChain)
             {
-                framesChained += n;
-                if (stereo)
-                    chain.processStereo (left, right, n);
-                else
-                    chain.processMono (left, n);
+                stereo ? chain.processStagesStereo (left, right, n) : chain.processStagesMono (left, n);
                 return;
             }
 
-            std::apply ([&] (auto&... s) { ((stereo ? s.processStereo (left, right, n) : s.processMono (left, n)), ...); },
-                        stages);
+            if (chain.isReady())
+                framesChained += n;
+
+            stereo ? chain.processStereo (left, right, n) : chain.processMono (left, n);
         }
     };
 
