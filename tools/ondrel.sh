@@ -19,7 +19,7 @@ packages=(
     libflac-dev libvorbis-dev libogg-dev libpng-dev libjpeg-dev zlib1g-dev
     libgtest-dev googletest libbenchmark-dev
     clang libclang-rt-14-dev
-    xvfb xauth x11-utils
+    xvfb xauth x11-utils locales
     guitarix-lv2
 )
 
@@ -52,7 +52,14 @@ install_plugins() {
     echo "== standalone app: $artefacts/Standalone/Ondrel QX2718"
 }
 
+# The parameter texts are checked under a comma locale, as GTK and Qt hosts
+# set LC_NUMERIC from the user's locale.
+generate_test_locale() {
+    locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$' || as_root localedef -i de_DE -f UTF-8 de_DE.UTF-8
+}
+
 run_tests() {
+    generate_test_locale
     local runner=()
     command -v xvfb-run >/dev/null && runner=(xvfb-run -a -s "-screen 0 1280x1024x24")
     "${runner[@]}" ctest --test-dir "$build" --output-on-failure -j 2

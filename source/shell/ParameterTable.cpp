@@ -1,7 +1,6 @@
 #include "shell/ParameterTable.h"
 
 #include <cmath>
-#include <cstdio>
 
 namespace Parameters
 {
@@ -10,11 +9,11 @@ namespace
     const char* const circuitNames[numCircuits] = { "Big Fuzz", "Sustainer Fuzz", "Trans Fuzz", "Vintage Fuzz", "Zepp Fuzz" };
     const char* const oversamplingNames[numOversamplingChoices] = { "1x Oversampling", "2x Oversampling", "4x Oversampling", "8x Oversampling" };
 
+    // Not printf: hosts set LC_NUMERIC from the user's locale, which would
+    // turn the point into a comma. JUCE formats in the classic locale.
     juce::String twoDecimals (float value)
     {
-        char text[64];
-        std::snprintf (text, sizeof (text), "%.2f", (double) value);
-        return text;
+        return juce::String ((double) value, 2);
     }
 
     int ceilingOfProduct (float factor, float value) noexcept

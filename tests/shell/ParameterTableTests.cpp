@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
 #include <limits>
 
 namespace
@@ -141,6 +145,41 @@ TEST (ProcessorParameters, HostTextReadsBackIntoTheSameValue)
             EXPECT_EQ (params[k]->getText (back, 128), text) << k << " " << v;
         }
     }
+}
+
+/** Sets LC_NUMERIC for one scope, as a GTK or Qt host does from the user's locale. */
+struct ScopedNumericLocale
+{
+    explicit ScopedNumericLocale (const char* name)
+        : previous (std::setlocale (LC_NUMERIC, nullptr)), active (std::setlocale (LC_NUMERIC, name) != nullptr) {}
+    ~ScopedNumericLocale() { std::setlocale (LC_NUMERIC, previous.c_str()); }
+
+    std::string previous;
+    bool active;
+};
+
+TEST (ParameterTexts, StayTheSameUnderACommaLocale)
+{
+    std::vector<juce::String> expected;
+
+    for (int k = 0; k < Parameters::count; ++k)
+        expected.push_back (Parameters::textOf (k, 0.5f));
+
+    const ScopedNumericLocale german ("de_DE.UTF-8");
+
+    if (! german.active)
+        GTEST_SKIP() << "de_DE.UTF-8 is not generated here (tools/ondrel.sh test generates it)";
+
+    char probe[16];
+    std::snprintf (probe, sizeof (probe), "%.1f", 0.5);
+    ASSERT_STREQ (probe, "0,5") << "the locale should print a comma";
+
+    for (int k = 0; k < Parameters::count; ++k)
+        EXPECT_EQ (Parameters::textOf (k, 0.5f), expected[(size_t) k]) << Parameters::idOf (k);
+
+    EXPECT_EQ (Parameters::textOf (Parameters::inputVol, 0.5f), "5.00");
+    EXPECT_EQ (Parameters::textOf (Parameters::dryWet, 0.5f), "50.00% Dry / 50.00% Wet");
+    EXPECT_FLOAT_EQ (Parameters::valueOfText (Parameters::fuzz, "7.50"), 0.75f);
 }
 
 TEST (ProcessorPrograms, SetCurrentProgramPushesItsValuesAndTellsTheHost)
