@@ -101,6 +101,11 @@ void CircuitModel::applyParameter (int index)
     }
     else if (index >= 1 && index <= 3)
     {
+        const float value = index == 1 ? fuzz.load (std::memory_order_relaxed)
+                          : index == 2 ? tone.load (std::memory_order_relaxed)
+                                       : level.load (std::memory_order_relaxed);
+        appliedKnobs[index - 1].store (value, std::memory_order_relaxed);
+
         for (auto* stage : knobStages[index - 1])
             stage->updateCoefficients();
     }
@@ -195,15 +200,27 @@ void CircuitModel::updateEngage()
 void CircuitModel::beginOversamplingChange()
 {
     silenced.store (false, std::memory_order_release);
-    startTimer (oversamplingTimerMs);
+
+    if (offlineRendering.load (std::memory_order_relaxed))
+        samplesToTick.store (std::max (1, (int) std::lround (0.1 * (double) sampleRate)), std::memory_order_relaxed);
+    else
+        startTimer (oversamplingTimerMs);
 
     // A quarter of a second, for the fade out and the fade back in.
     setFadeLength (std::max (1, (int) (sampleRate * 0.25f)));
 
-    if (engaged.load (std::memory_order_relaxed))
-        setFade (muteFade, 1.0f, 0.0f);
-    else
+    if (! engaged.load (std::memory_order_relaxed))
+    {
         silenced.store (true, std::memory_order_release);
+        return;
+    }
+
+    // A change that comes while the circuit is still fading in or out (a
+    // second change within one mute, or one during the start-up fade)
+    // mutes from the gain where the fade is, not from full level.
+    const int mode = fadeMode.load (std::memory_order_acquire);
+    const auto gains = mode == active ? FadeGains { 1.0f, 0.0f } : unpack (fadeGains.load (std::memory_order_relaxed));
+    setFade (muteFade, gains.wet, gains.dry);
 }
 
 bool CircuitModel::chainMayRun (int mode) const noexcept
@@ -213,14 +230,20 @@ bool CircuitModel::chainMayRun (int mode) const noexcept
 
 void CircuitModel::timerCallback()
 {
+    if (finishOversamplingChange())
+        stopTimer();
+}
+
+bool CircuitModel::finishOversamplingChange()
+{
     if (! silenced.load (std::memory_order_acquire))
-        return;
+        return false;
 
     // A bypass fade (or any fade started after the audio thread went
     // silent) still runs the chain: wait until it has reached a mode that
     // touches no stage.
     if (chainMayRun (fadeMode.load (std::memory_order_acquire)))
-        return;
+        return false;
 
     silenced.store (false, std::memory_order_relaxed);
 
@@ -232,7 +255,7 @@ void CircuitModel::timerCallback()
     else
         setFade (bypassed, 0.0f, 1.0f);
 
-    stopTimer();
+    return true;
 }
 
 void CircuitModel::reinitialiseClippingStages()
@@ -246,11 +269,37 @@ void CircuitModel::reinitialiseClippingStages()
     }
 }
 
+void CircuitModel::recordAppliedKnobs() noexcept
+{
+    appliedKnobs[0].store (fuzz.load (std::memory_order_relaxed), std::memory_order_relaxed);
+    appliedKnobs[1].store (tone.load (std::memory_order_relaxed), std::memory_order_relaxed);
+    appliedKnobs[2].store (level.load (std::memory_order_relaxed), std::memory_order_relaxed);
+}
+
+void CircuitModel::applyChangedKnobs()
+{
+    const std::atomic<float>* stored[3] = { &fuzz, &tone, &level };
+
+    for (int k = 0; k < 3; ++k)
+    {
+        const float value = stored[k]->load (std::memory_order_relaxed);
+
+        if (value == appliedKnobs[k].load (std::memory_order_relaxed))
+            continue;
+
+        // The restart may have routed an older value after this one.
+        routeKnob (k + 1, value);
+        applyParameter (k + 1);
+    }
+}
+
 void CircuitModel::restart()
 {
-    routeKnob (1, fuzz.load (std::memory_order_relaxed));
-    routeKnob (2, tone.load (std::memory_order_relaxed));
-    routeKnob (3, level.load (std::memory_order_relaxed));
+    recordAppliedKnobs();
+    routeKnob (1, appliedKnobs[0].load (std::memory_order_relaxed));
+    routeKnob (2, appliedKnobs[1].load (std::memory_order_relaxed));
+    routeKnob (3, appliedKnobs[2].load (std::memory_order_relaxed));
+    samplesToTick.store (0, std::memory_order_relaxed);
 
     const int factorIndex = oversamplingIndex.load (std::memory_order_relaxed);
 
@@ -277,7 +326,50 @@ void CircuitModel::restart()
 }
 
 //==============================================================================
+template <typename ProcessPart>
+void CircuitModel::processWithOfflineTicks (int numSamples, ProcessPart&& processPart)
+{
+    int countdown = samplesToTick.load (std::memory_order_relaxed);
+
+    if (countdown == 0 || numSamples <= 0)
+    {
+        processPart (0, numSamples);
+        return;
+    }
+
+    // An offline oversampling change: the block is cut where a tick falls,
+    // so the re-initialisation lands on the same sample in every render.
+    const int period = std::max (1, (int) std::lround (0.1 * (double) sampleRate));
+
+    for (int done = 0; done < numSamples;)
+    {
+        const int part = countdown > 0 ? std::min (numSamples - done, countdown) : numSamples - done;
+        processPart (done, part);
+        done += part;
+
+        if (countdown > 0)
+        {
+            countdown -= part;
+
+            if (countdown == 0 && ! finishOversamplingChange())
+                countdown = period;
+        }
+    }
+
+    samplesToTick.store (countdown, std::memory_order_relaxed);
+}
+
 void CircuitModel::processStereo (float* left, float* right, int numSamples)
+{
+    processWithOfflineTicks (numSamples, [&] (int offset, int count) { processStereoPart (left + offset, right + offset, count); });
+}
+
+void CircuitModel::processMono (float* samples, int numSamples)
+{
+    processWithOfflineTicks (numSamples, [&] (int offset, int count) { processMonoPart (samples + offset, count); });
+}
+
+void CircuitModel::processStereoPart (float* left, float* right, int numSamples)
 {
     const int mode = fadeMode.load (std::memory_order_acquire);
 
@@ -316,7 +408,7 @@ void CircuitModel::processStereo (float* left, float* right, int numSamples)
     mixAndRamp (mode, left, right, numSamples);
 }
 
-void CircuitModel::processMono (float* samples, int numSamples)
+void CircuitModel::processMonoPart (float* samples, int numSamples)
 {
     const int mode = fadeMode.load (std::memory_order_acquire);
 

@@ -88,6 +88,18 @@ public:
     /** Starts a crossfade when the engage request differs from the state. */
     void updateEngage();
 
+    /** Recomputes the stages of every knob whose stored value differs from
+        the one its coefficients were last computed from: a knob that moved
+        while the circuit was being restarted for a switch. Audio thread,
+        once the circuit is handed over. */
+    void applyChangedKnobs();
+
+    /** While the host renders offline, the oversampling change's ticks fall
+        every round (0.1 x rate) processed samples instead of on the
+        wall-clock timer, so two renders of the same automation are identical.
+        Any thread; takes effect at the next change. */
+    void setOfflineRendering (bool offline) noexcept { offlineRendering.store (offline, std::memory_order_relaxed); }
+
     //==============================================================================
     int getFadeMode() const noexcept { return fadeMode.load (std::memory_order_acquire); }
     float getWetGain() const noexcept { return unpack (fadeGains.load (std::memory_order_relaxed)).wet; }
@@ -128,6 +140,12 @@ protected:
     StageList<DspBase, 2> knobStages[3];  // stages recomputed by knobs 1..3
 
 private:
+    void processStereoPart (float* left, float* right, int numSamples);
+    void processMonoPart (float* samples, int numSamples);
+    template <typename ProcessPart>
+    void processWithOfflineTicks (int numSamples, ProcessPart&& processPart);
+    bool finishOversamplingChange();
+    void recordAppliedKnobs() noexcept;
     void setFade (int mode, float wet, float dry) noexcept;
     void setFadeLength (int length) noexcept;
     void reinitialiseClippingStages();
@@ -150,6 +168,18 @@ private:
 
     // Written by setParameter 4 (message thread), read by restart.
     std::atomic<int> oversamplingIndex { 0 };
+
+    // The knob values each knob's stages were last computed from. Written
+    // by restart (message thread, before the hand-over) and by
+    // applyParameter / applyChangedKnobs (audio thread); read by the audio thread.
+    std::atomic<float> appliedKnobs[3] { { 0.5f }, { 0.5f }, { 0.5f } };
+
+    // Offline oversampling change. offlineRendering: processor writes, the
+    // thread starting a change reads. samplesToTick: written by the thread
+    // starting the change (the rendering thread while offline) and counted
+    // down by the audio thread; 0 when no sample-counted tick is due.
+    std::atomic<bool> offlineRendering { false };
+    std::atomic<int> samplesToTick { 0 };
 
     // Owned by the audio thread while processing; resized on the
     // preparation thread, or by the audio thread for an oversized block.

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 using namespace circuit_test;
 
 namespace
@@ -109,6 +112,69 @@ TEST_F (ShellFixture, OversamplingChangeMutesWaitsForTheTimerAndFadesBackIn)
     EXPECT_EQ (model.getFadeMode(), CircuitModel::unmuteFade);
     runMono (model, 2 * accumulationSlack + 1);
     EXPECT_EQ (model.getFadeMode(), CircuitModel::active);
+}
+
+TEST_F (ShellFixture, AChangeDuringAFadeMutesFromTheGainWhereTheFadeIs)
+{
+    // During the start-up fade-in, and again during the fade back in after
+    // a first change: the wet gain never jumps up to full level.
+    runMono (model, 1000);
+    const float duringStartUp = model.getWetGain();
+    ASSERT_LT (duringStartUp, 0.5f);
+
+    requestFactor (1);
+    EXPECT_EQ (model.getFadeMode(), CircuitModel::muteFade);
+    EXPECT_EQ (model.getWetGain(), duringStartUp);
+    runMono (model, 100);
+    EXPECT_LT (model.getWetGain(), duringStartUp);
+
+    runMono (model, quarterSecond);
+    ASSERT_EQ (model.getFadeMode(), CircuitModel::muted);
+    runMono (model, 1);
+    model.timerCallback();
+    runMono (model, 2000);
+    const float duringFadeBack = model.getWetGain();
+    ASSERT_GT (duringFadeBack, 0.0f);
+    ASSERT_LT (duringFadeBack, 0.5f);
+
+    requestFactor (2);
+    EXPECT_EQ (model.getWetGain(), duringFadeBack);
+}
+
+TEST_F (ShellFixture, ASecondChangeWhileMutedStaysSilent)
+{
+    runUntilActive();
+    requestFactor (1);
+    runMono (model, quarterSecond + 2 * accumulationSlack);
+    ASSERT_EQ (model.getFadeMode(), CircuitModel::muted);
+
+    requestFactor (3);
+    std::vector<float> block (256, 0.25f);
+    model.processMono (block.data(), (int) block.size());
+
+    for (float s : block)
+        ASSERT_EQ (s, 0.0f);
+}
+
+TEST_F (ShellFixture, OfflineTheChangeTicksInProcessedSamples)
+{
+    // While rendering offline the re-initialisation falls on the first
+    // tick after the mute, ticks being every 0.1 s of processed samples
+    // from the start of the mute; no wall-clock timer runs.
+    const int tick = (int) std::lround (0.1 * testRate);
+    runUntilActive();
+    model.setOfflineRendering (true);
+    requestFactor (3);
+    EXPECT_FALSE (model.isTimerRunning());
+
+    // The quarter-second mute ends between the second and third ticks.
+    runMono (model, 3 * tick - 1);
+    EXPECT_EQ (model.getFadeMode(), CircuitModel::muted);
+    EXPECT_EQ (model.diode.getActiveIndex(), 0);
+
+    runMono (model, 1);
+    EXPECT_EQ (model.diode.getActiveIndex(), 3);
+    EXPECT_EQ (model.getFadeMode(), CircuitModel::unmuteFade);
 }
 
 TEST_F (ShellFixture, OversamplingChangeWhileBypassedReinitialisesAtTheFirstTick)
