@@ -56,7 +56,16 @@ bool OndrelQX2718AudioProcessor::isBusesLayoutSupported (const BusesLayout& layo
     if (in != out)
         return false;
 
-    return in == juce::AudioChannelSet::mono() || in == juce::AudioChannelSet::stereo();
+    if (in == juce::AudioChannelSet::mono())
+        return ! hostKeepsNaturalBusWidth.load (std::memory_order_relaxed);
+
+    return in == juce::AudioChannelSet::stereo();
+}
+
+void OndrelQX2718AudioProcessor::noteVst3HostName (const juce::String& hostName)
+{
+    const bool keepsWidth = hostName.containsIgnoreCase ("Ardour") || hostName.containsIgnoreCase ("Mixbus");
+    hostKeepsNaturalBusWidth.store (keepsWidth, std::memory_order_relaxed);
 }
 
 juce::AudioProcessorEditor* OndrelQX2718AudioProcessor::createEditor()
@@ -78,13 +87,14 @@ void OndrelQX2718AudioProcessor::prepareToPlay (double sampleRate, int samplesPe
     const auto rate = (float) sampleRate;
 
     rampLength = RateClass::rampLength (rate);
+    offlineSwitchDelay = juce::jmax (1, (int) std::lround (0.001 * switchDelayMs * sampleRate));
     wetRampLength = (juce::int16) rampLength;
     wetCounter = wetRampLength;
     inputGainCounter = rampLength;
     crossfadeStep = 1.0f / (float) (2 * rampLength);
 
     bufferCapacity = samplesPerBlock > minimumBufferCapacity ? samplesPerBlock : minimumBufferCapacity;
-    for (auto* buffer : { &dryInputLeft, &dryInputRight, &newModelLeft, &newModelRight })
+    for (auto* buffer : { &dryInputLeft, &dryInputRight, &newModelLeft, &newModelRight, &outgoingDryLeft, &outgoingDryRight })
         buffer->assign ((size_t) bufferCapacity, 0.0f);
 
     // The clip light stays lit for five seconds' worth of announced blocks; a
@@ -106,6 +116,9 @@ void OndrelQX2718AudioProcessor::prepareToPlay (double sampleRate, int samplesPe
     }
 
     dryAlignment.setSampleRate (rate);
+    outgoingAlignment.setSampleRate (rate);
+    renderPosition.store (0, std::memory_order_relaxed);
+    forwardRenderingMode();
     runResetRoutine();
     prepared = true;
 }
@@ -156,6 +169,7 @@ void OndrelQX2718AudioProcessor::runResetRoutine()
 
     oversamplingIndex.store (factorIndex, std::memory_order_relaxed);
     alignmentPending.store (false, std::memory_order_relaxed);
+    alignmentFadeCounter = rampLength;
     dryAlignment.clearState();
     dryAlignment.requestedIndex = factorIndex;
     dryAlignment.updateCoefficients();
@@ -173,7 +187,7 @@ void OndrelQX2718AudioProcessor::releaseResources()
     // Blocks that still arrive pass through untouched until the next prepareToPlay.
     bufferCapacity = 0;
 
-    for (auto* buffer : { &dryInputLeft, &dryInputRight, &newModelLeft, &newModelRight })
+    for (auto* buffer : { &dryInputLeft, &dryInputRight, &newModelLeft, &newModelRight, &outgoingDryLeft, &outgoingDryRight })
     {
         buffer->clear();
         buffer->shrink_to_fit();
@@ -183,6 +197,16 @@ void OndrelQX2718AudioProcessor::releaseResources()
 //==============================================================================
 void OndrelQX2718AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
+    processWholeBlock (buffer, false);
+}
+
+void OndrelQX2718AudioProcessor::processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    processWholeBlock (buffer, true);
+}
+
+void OndrelQX2718AudioProcessor::processWholeBlock (juce::AudioBuffer<float>& buffer, bool hostBypassed)
+{
     const int numSamples = buffer.getNumSamples();
     const int numInputs = getTotalNumInputChannels();
     const int numOutputs = getTotalNumOutputChannels();
@@ -190,15 +214,15 @@ void OndrelQX2718AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer,
     if (! prepared || bufferCapacity == 0 || buffer.getNumChannels() == 0 || numInputs == 0)
         return;
 
-    sanitiseInput (buffer, juce::jmin (numInputs, buffer.getNumChannels()), numSamples);
+    forwardRenderingMode();
 
     const bool stereoInput = numInputs >= 2 && buffer.getNumChannels() >= 2;
     float* left = buffer.getWritePointer (0);
     float* right = stereoInput ? buffer.getWritePointer (1) : nullptr;
     const bool copyMonoToOutputs = numInputs == 1 && numOutputs > 1;
 
-    const float onBypassValue = parameterValues[Parameters::onBypass].load (std::memory_order_relaxed);
-    const bool on = onBypassValue > 0.0f;
+    // The host's bypass acts like the master switch without touching it.
+    const bool on = parameterValues[Parameters::onBypass].load (std::memory_order_relaxed) > 0.0f && ! hostBypassed;
 
     if (on != effectOn)
     {
@@ -209,7 +233,7 @@ void OndrelQX2718AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer,
         effectOn = on;
     }
 
-    if (onBypassValue == 0.0f)
+    if (! on)
     {
         if (wetAmount <= gainFloor)
         {
@@ -222,21 +246,69 @@ void OndrelQX2718AudioProcessor::processBlock (juce::AudioBuffer<float>& buffer,
                 for (int channel = 1; channel < buffer.getNumChannels(); ++channel)
                     buffer.copyFrom (channel, 0, buffer, 0, 0, numSamples);
 
+            if (modelsRenderOffline)
+                for (int offset = 0; offset < numSamples;)
+                    offset += runDueOfflineSwitch (numSamples - offset);
+            else
+                renderPosition.fetch_add (numSamples, std::memory_order_relaxed);
+
             return;
         }
 
         decayMeter (numSamples);
     }
 
-    // Blocks longer than the work buffers run as consecutive chunks that fit.
-    for (int offset = 0; offset < numSamples; offset += bufferCapacity)
+    // The guard comes after the fully dry return, which passes the host's
+    // audio on untouched.
+    sanitiseInput (buffer, juce::jmin (numInputs, buffer.getNumChannels()), numSamples);
+
+    // Blocks longer than the work buffers run as consecutive chunks that
+    // fit; while rendering offline a chunk also ends where the switch is due.
+    for (int offset = 0; offset < numSamples;)
     {
-        const int chunk = juce::jmin (bufferCapacity, numSamples - offset);
+        int chunk = juce::jmin (bufferCapacity, numSamples - offset);
+
+        if (modelsRenderOffline)
+            chunk = runDueOfflineSwitch (chunk);
+
         processChunk (left + offset, right != nullptr ? right + offset : nullptr, chunk, stereoInput);
+
+        if (! modelsRenderOffline)
+            renderPosition.fetch_add (chunk, std::memory_order_relaxed);
+
+        offset += chunk;
     }
 
     if (copyMonoToOutputs && buffer.getNumChannels() > 1)
         buffer.copyFrom (1, 0, buffer, 0, 0, numSamples);
+}
+
+void OndrelQX2718AudioProcessor::forwardRenderingMode()
+{
+    const bool offline = isNonRealtime();
+
+    if (offline == modelsRenderOffline)
+        return;
+
+    modelsRenderOffline = offline;
+
+    for (auto* model : models)
+        model->setOfflineRendering (offline);
+}
+
+int OndrelQX2718AudioProcessor::runDueOfflineSwitch (int maxSamples)
+{
+    // Offline, the switch runs on the rendering thread at a fixed number of
+    // samples after the last change, so every render places it on the same
+    // sample. Returns how many samples may run before the next look, and
+    // advances the position by that many.
+    const auto now = (std::uint32_t) renderPosition.load (std::memory_order_relaxed);
+    trySwitch (SwitchRequest::Clock::samples, now);
+
+    const auto wait = switchRequest.timeUntilDue (SwitchRequest::Clock::samples, now);
+    const int chunk = wait > 0 && wait < maxSamples ? (int) wait : maxSamples;
+    renderPosition.fetch_add (chunk, std::memory_order_relaxed);
+    return chunk;
 }
 
 void OndrelQX2718AudioProcessor::sanitiseInput (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept
@@ -289,6 +361,11 @@ void OndrelQX2718AudioProcessor::processChunk (float* left, float* right, int nu
 
     if (alignmentPending.exchange (false, std::memory_order_acquire))
     {
+        // The old alignment keeps running for a ramp beside the new one,
+        // which starts from clear histories: the dry path crossfades from
+        // one delay to the other instead of jumping.
+        outgoingAlignment = dryAlignment;
+        alignmentFadeCounter = 0;
         dryAlignment.clearState();
         dryAlignment.requestedIndex = oversamplingIndex.load (std::memory_order_relaxed);
         dryAlignment.updateCoefficients();
@@ -356,10 +433,16 @@ void OndrelQX2718AudioProcessor::takeCrossfadeRequest()
 
     if (request == activeModel.load (std::memory_order_relaxed))
     {
-        // Back to the circuit still playing: end the crossfade and keep it.
+        // Back to the circuit still playing: end the crossfade and keep it,
+        // with the knob values that went to the incoming one meanwhile.
+        models[(size_t) request]->applyChangedKnobs();
         modelCrossfade.store (false, std::memory_order_release);
         return;
     }
+
+    // A knob moved while the timer was restarting this circuit reached it
+    // only as a stored value: bring its stages up to date now.
+    models[(size_t) request]->applyChangedKnobs();
 
     incomingModel.store (request, std::memory_order_relaxed);
     oldModelGain = 1.0f;
@@ -455,10 +538,7 @@ void OndrelQX2718AudioProcessor::runMix (float* left, float* right, int numSampl
         wetTarget = mixTarget;
     }
 
-    if (stereoInput)
-        dryAlignment.processStereo (dryInputLeft.data(), dryInputRight.data(), numSamples);
-    else
-        dryAlignment.processMono (dryInputLeft.data(), numSamples);
+    runDryAlignment (numSamples, stereoInput);
 
     for (int i = 0; i < numSamples; ++i)
     {
@@ -480,24 +560,99 @@ void OndrelQX2718AudioProcessor::runMix (float* left, float* right, int numSampl
     }
 }
 
+void OndrelQX2718AudioProcessor::runDryAlignment (int numSamples, bool stereoInput)
+{
+    const bool fading = alignmentFadeCounter < rampLength;
+
+    if (fading)
+    {
+        std::copy (dryInputLeft.begin(), dryInputLeft.begin() + numSamples, outgoingDryLeft.begin());
+        std::copy (dryInputRight.begin(), dryInputRight.begin() + numSamples, outgoingDryRight.begin());
+    }
+
+    if (stereoInput)
+        dryAlignment.processStereo (dryInputLeft.data(), dryInputRight.data(), numSamples);
+    else
+        dryAlignment.processMono (dryInputLeft.data(), numSamples);
+
+    if (! fading)
+        return;
+
+    if (stereoInput)
+        outgoingAlignment.processStereo (outgoingDryLeft.data(), outgoingDryRight.data(), numSamples);
+    else
+        outgoingAlignment.processMono (outgoingDryLeft.data(), numSamples);
+
+    for (int i = 0; i < numSamples && alignmentFadeCounter < rampLength; ++i)
+    {
+        ++alignmentFadeCounter;
+        const float incoming = (float) alignmentFadeCounter / (float) rampLength;
+        const float outgoing = 1.0f - incoming;
+        dryInputLeft[(size_t) i] = outgoingDryLeft[(size_t) i] * outgoing + dryInputLeft[(size_t) i] * incoming;
+        dryInputRight[(size_t) i] = outgoingDryRight[(size_t) i] * outgoing + dryInputRight[(size_t) i] * incoming;
+    }
+}
+
 //==============================================================================
 void OndrelQX2718AudioProcessor::timerCallback()
 {
-    if (! switchPending.load (std::memory_order_acquire))
+    announceParametersIfRequested();
+
+    // While the host renders offline the rendering thread runs the switch.
+    if (! isNonRealtime())
+        trySwitch (SwitchRequest::Clock::milliseconds, juce::Time::getMillisecondCounter());
+}
+
+bool OndrelQX2718AudioProcessor::trySwitch (SwitchRequest::Clock clock, std::uint32_t now)
+{
+    const auto due = switchRequest.findDue (clock, now);
+
+    if (! due.has_value() || switchRunning.exchange (true, std::memory_order_acquire))
+        return false;
+
+    // A change stamped since the request was found due keeps it pending:
+    // the switch then waits for that change's own delay.
+    const bool taken = switchRequest.take (*due);
+
+    if (taken)
+        applySwitch();
+
+    switchRunning.store (false, std::memory_order_release);
+    return taken;
+}
+
+void OndrelQX2718AudioProcessor::announceParametersIfRequested()
+{
+    if (! announceRequested.exchange (false, std::memory_order_acq_rel))
         return;
 
-    const auto now = juce::Time::getMillisecondCounter();
-    const auto deadline = switchDeadline.load (std::memory_order_relaxed);
-
-    if ((juce::int32) (now - deadline) < 0)
+    // Only the LV2 client needs it; the VST3 wrapper would take a
+    // notification for an edit by the user.
+    if (wrapperType != wrapperType_LV2)
         return;
 
-    switchPending.store (false, std::memory_order_release);
-    applySwitch();
+    for (int k = 0; k < Parameters::count; ++k)
+        hostParameters[(size_t) k]->sendValueChangedMessageToListeners (getParameter (k));
 }
 
 void OndrelQX2718AudioProcessor::applySwitch()
 {
+    prepareSwitch();
+    publishSwitch();
+}
+
+void OndrelQX2718AudioProcessor::publishSwitch()
+{
+    if (publication != noRequest)
+        crossfadeRequest.store (publication, std::memory_order_release);
+
+    publication = noRequest;
+}
+
+void OndrelQX2718AudioProcessor::prepareSwitch()
+{
+    publication = noRequest;
+
     if (! prepared)
         return;
 
@@ -545,14 +700,10 @@ void OndrelQX2718AudioProcessor::applySwitch()
     }
 
     if (changed)
-    {
         models[(size_t) circuit]->restart();
-        crossfadeRequest.store (circuit, std::memory_order_release);
-    }
-    else if (alreadyRunning)
-    {
-        crossfadeRequest.store (circuit, std::memory_order_release);
-    }
+
+    if (changed || alreadyRunning)
+        publication = circuit;
 }
 
 //==============================================================================
@@ -578,8 +729,12 @@ void OndrelQX2718AudioProcessor::setParameter (int index, float value)
 
     if (index == Parameters::fuzzType || index == Parameters::oversampling)
     {
-        switchDeadline.store (juce::Time::getMillisecondCounter() + (juce::uint32) switchDelayMs, std::memory_order_relaxed);
-        switchPending.store (true, std::memory_order_release);
+        if (isNonRealtime())
+            switchRequest.stamp (SwitchRequest::Clock::samples,
+                                 (std::uint32_t) (renderPosition.load (std::memory_order_relaxed) + offlineSwitchDelay));
+        else
+            switchRequest.stamp (SwitchRequest::Clock::milliseconds,
+                                 juce::Time::getMillisecondCounter() + (juce::uint32) switchDelayMs);
     }
 }
 
@@ -627,6 +782,7 @@ void OndrelQX2718AudioProcessor::setCurrentProgram (int index)
     parametersChanged.store (true, std::memory_order_relaxed);
     channelChanged.store (true, std::memory_order_relaxed);
     presetChanged.store (true, std::memory_order_relaxed);
+    announceRequested.store (true, std::memory_order_release);
 }
 
 juce::pointer_sized_int OndrelQX2718AudioProcessor::handleVstPluginCanDo (juce::int32, juce::pointer_sized_int, void* ptr, float)

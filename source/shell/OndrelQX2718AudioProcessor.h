@@ -9,6 +9,7 @@
 #include "shell/ParameterTable.h"
 #include "shell/PluginIdentity.h"
 #include "shell/ProgramRecord.h"
+#include "shell/SwitchRequest.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -28,6 +29,7 @@ class ProcessorParameter;
     writes and the other reads is an atomic. */
 class OndrelQX2718AudioProcessor : public juce::AudioProcessor,
                                    public juce::VSTCallbackHandler,
+                                   public juce::VST3ClientExtensions,
                                    private juce::Timer
 {
 public:
@@ -41,6 +43,12 @@ public:
     bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     using juce::AudioProcessor::processBlock;
+
+    /** The host's bypass: fades to the dry input over one ramp like the
+        master switch (and back when the host engages again, with the circuits
+        starting from a clean state). onBypass is not touched. */
+    void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    using juce::AudioProcessor::processBlockBypassed;
 
     double getTailLengthSeconds() const override { return 0.0; }
     bool acceptsMidi() const override { return false; }
@@ -127,16 +135,34 @@ public:
     bool isCrossfading() const { return modelCrossfade.load (std::memory_order_acquire); }
     int getOversamplingIndex() const { return oversamplingIndex.load (std::memory_order_relaxed); }
     ModuleModel& getModel (int circuitIndex);
-    bool isSwitchPending() const { return switchPending.load (std::memory_order_acquire); }
+    bool isSwitchPending() const { return switchRequest.isPending(); }
 
     /** Runs the circuit and oversampling switch now, as the timer would. Message thread. */
     void applySwitch();
 
+    /** applySwitch in its two halves: prepare the incoming circuit, then
+        hand it to the audio thread. Tests run blocks in between. */
+    void prepareSwitch();
+    void publishSwitch();
+
     /** How long after the last fuzzType / oversampling change the switch runs. */
     static constexpr int switchDelayMs = 50;
 
+    /** The same delay in samples, used while the host renders offline. */
+    int getOfflineSwitchDelay() const { return offlineSwitchDelay; }
+
     //==============================================================================
     juce::pointer_sized_int handleVstPluginCanDo (juce::int32 index, juce::pointer_sized_int value, void* ptr, float opt) override;
+    /** VST3 only: the wrapper hands over the host's context; we read its name. */
+    void setIHostApplication (Steinberg::FUnknown* host) override;
+
+    /** Takes note of the VST3 host's name. Ardour and Mixbus (before 9.0)
+        pass every bus at the width it had when the plug-in was loaded,
+        whatever arrangement they set later, and JUCE's wrapper silences a
+        block whose width differs from the layout: with them the plug-in
+        keeps its stereo layout even on a mono track. Message thread. */
+    void noteVst3HostName (const juce::String& hostName);
+
     juce::pointer_sized_int handleVstManufacturerSpecific (juce::int32, juce::pointer_sized_int, void*, float) override { return 0; }
 
     /** Input samples beyond this level (+36 dB over full scale) are held at
@@ -146,6 +172,11 @@ public:
 
 private:
     void timerCallback() override;
+    void processWholeBlock (juce::AudioBuffer<float>& buffer, bool hostBypassed);
+    int runDueOfflineSwitch (int maxSamples);
+    bool trySwitch (SwitchRequest::Clock clock, std::uint32_t now);
+    void forwardRenderingMode();
+    void announceParametersIfRequested();
     void runResetRoutine();
     void processChunk (float* left, float* right, int numSamples, bool stereoInput);
     void runInputGainAndMeter (float* left, float* right, int numSamples, bool stereoInput);
@@ -153,6 +184,7 @@ private:
     void takeCrossfadeRequest();
     void runCircuits (float* left, float* right, int numSamples, bool stereoInput);
     void runMix (float* left, float* right, int numSamples, bool stereoInput);
+    void runDryAlignment (int numSamples, bool stereoInput);
     void sanitiseInput (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept;
     void decayMeter (int numSamples);
     ProgramRecord& currentRecord();
@@ -160,6 +192,7 @@ private:
 
     //==============================================================================
     std::array<ProcessorParameter*, Parameters::count> hostParameters {};
+    std::atomic<bool> hostKeepsNaturalBusWidth { false };  // message thread writes, layout checks read
 
     std::array<ProgramRecord, PluginIdentity::numPrograms> programs;
     std::atomic<int> currentProgram { 0 };
@@ -171,12 +204,17 @@ private:
     BigMuff227Fuzz transFuzz;
     IFZ5 vintageFuzz;
     ToneBender zeppFuzz;
-    std::array<ModuleModel*, Parameters::numCircuits> models;
+    std::array<CircuitModel*, Parameters::numCircuits> models;
     OversamplingAlignment dryAlignment;
+
+    // After a factor change the previous alignment keeps running beside the
+    // new one for a ramp, and the dry path crossfades between them. Audio thread.
+    OversamplingAlignment outgoingAlignment;
+    int alignmentFadeCounter = 0;
 
     // Work buffers, sized in prepareToPlay.
     int bufferCapacity = 0;
-    std::vector<float> dryInputLeft, dryInputRight, newModelLeft, newModelRight;
+    std::vector<float> dryInputLeft, dryInputRight, newModelLeft, newModelRight, outgoingDryLeft, outgoingDryRight;
 
     bool prepared = false;
     int rampLength = 2048;
@@ -206,10 +244,23 @@ private:
     std::atomic<bool> alignmentPending { false }; // timer raises, audio thread clears
 
     // fuzzType / oversampling changes arm the switch without touching the
-    // timer (whose lock must stay off the audio thread): they stamp a
-    // deadline that a message-thread timer polls.
-    std::atomic<bool> switchPending { false };
-    std::atomic<juce::uint32> switchDeadline { 0 };
+    // timer (whose lock must stay off the audio thread): any thread stamps a
+    // request; the message-thread timer takes it in real time, the
+    // rendering thread while the host renders offline.
+    SwitchRequest switchRequest;
+    std::atomic<bool> switchRunning { false };  // whichever thread runs the switch holds it
+    int publication = noRequest;                 // prepareSwitch writes, publishSwitch reads (switching thread)
+
+    // Samples rendered since preparation: audio thread writes, setParameter
+    // reads to stamp offline deadlines.
+    std::atomic<std::int64_t> renderPosition { 0 };
+    int offlineSwitchDelay = 2205;               // written in prepareToPlay
+    bool modelsRenderOffline = false;            // audio thread
+
+    // The LV2 host learns parameter values only from change notifications:
+    // after construction, a program change or a state restore, the timer
+    // (message thread) announces all of them. Any thread raises it.
+    std::atomic<bool> announceRequested { true };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (OndrelQX2718AudioProcessor)
 };

@@ -210,4 +210,36 @@ TEST (ProcessorLayouts, AcceptsMonoAndStereoPairsOnly)
     EXPECT_FALSE (processor.checkBusesLayoutSupported (layout (juce::AudioChannelSet::mono(), juce::AudioChannelSet::stereo())));
     EXPECT_FALSE (processor.checkBusesLayoutSupported (layout (juce::AudioChannelSet::create5point1(), juce::AudioChannelSet::create5point1())));
 }
+
+TEST (ProcessorLayouts, UnderArdourOnlyTheStereoPairIsOffered)
+{
+    // Ardour asks for stereo in / mono out on a mono track and keeps passing
+    // two channels per bus. JUCE's wrapper falls back to the first supported
+    // layout it finds, trying the same set on both sides first: under Ardour
+    // that must be the stereo pair, so the widths keep matching.
+    const auto mono = juce::AudioChannelSet::mono(), stereo = juce::AudioChannelSet::stereo();
+    juce::AudioProcessor::BusesLayout asked, monoPair, stereoPair;
+    asked.inputBuses.add (stereo);
+    asked.outputBuses.add (mono);
+    monoPair.inputBuses.add (mono);
+    monoPair.outputBuses.add (mono);
+    stereoPair.inputBuses.add (stereo);
+    stereoPair.outputBuses.add (stereo);
+
+    struct HostCase
+    {
+        const char* name;
+        bool monoPairAccepted;
+    };
+
+    for (const auto& host : { HostCase { "Ardour", false }, HostCase { "Mixbus32C", false }, HostCase { "Carla", true },
+                              HostCase { "ondrel_host_tests", true } })
+    {
+        OndrelQX2718AudioProcessor processor;
+        processor.noteVst3HostName (host.name);
+        EXPECT_EQ (processor.checkBusesLayoutSupported (monoPair), host.monoPairAccepted) << host.name;
+        EXPECT_TRUE (processor.checkBusesLayoutSupported (stereoPair)) << host.name;
+        EXPECT_FALSE (processor.checkBusesLayoutSupported (asked)) << host.name;
+    }
+}
 }
