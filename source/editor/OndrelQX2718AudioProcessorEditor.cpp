@@ -33,6 +33,7 @@ namespace
 OndrelQX2718AudioProcessorEditor::OndrelQX2718AudioProcessorEditor (OndrelQX2718AudioProcessor& p)
     : juce::AudioProcessorEditor (p),
       processor (p),
+      gestures (p),
       background (SkinImages::get ("background_png"))
 {
     setLookAndFeel (&lookAndFeel);
@@ -52,6 +53,14 @@ OndrelQX2718AudioProcessorEditor::OndrelQX2718AudioProcessorEditor (OndrelQX2718
 OndrelQX2718AudioProcessorEditor::~OndrelQX2718AudioProcessorEditor()
 {
     stopTimer();
+
+    // A drag still in progress ends its gesture here; the knobs, destroyed
+    // later, must not call back into a window that is going away.
+    for (int index = 0; index < Parameters::count; ++index)
+        if (auto* knob = knobFor (index))
+            knob->removeListener (this);
+
+    gestures.endAll();
     alert_.reset();
     overwritePresetComponent_.reset();
     savePresetBrowser_.reset();
@@ -193,6 +202,15 @@ TevariKnob* OndrelQX2718AudioProcessorEditor::knobFor (int parameterIndex) const
     }
 }
 
+int OndrelQX2718AudioProcessorEditor::parameterOf (const juce::Slider* slider) const
+{
+    for (int index = 0; index < Parameters::count; ++index)
+        if (slider != nullptr && knobFor (index) == slider)
+            return index;
+
+    return -1;
+}
+
 void OndrelQX2718AudioProcessorEditor::readControlsFromProcessor()
 {
     bypassButton_->setToggleState (processor.getParameter (Parameters::onBypass) > 0.0f, juce::dontSendNotification);
@@ -279,9 +297,17 @@ void OndrelQX2718AudioProcessorEditor::timerCallback()
 //==============================================================================
 void OndrelQX2718AudioProcessorEditor::sliderValueChanged (juce::Slider* slider)
 {
-    for (int index = 0; index < Parameters::count; ++index)
-        if (knobFor (index) == slider)
-            processor.setParameterNotifyingHost (index, (float) slider->getValue());
+    gestures.write (parameterOf (slider), (float) slider->getValue());
+}
+
+void OndrelQX2718AudioProcessorEditor::sliderDragStarted (juce::Slider* slider)
+{
+    gestures.dragStarted (parameterOf (slider));
+}
+
+void OndrelQX2718AudioProcessorEditor::sliderDragEnded (juce::Slider* slider)
+{
+    gestures.dragEnded (parameterOf (slider));
 }
 
 void OndrelQX2718AudioProcessorEditor::buttonClicked (juce::Button* button)
@@ -303,13 +329,21 @@ void OndrelQX2718AudioProcessorEditor::buttonClicked (juce::Button* button)
     else if (button == abCopyButton_.get())
         copyChannel();
     else if (button == bypassButton_.get())
-        processor.setParameterNotifyingHost (Parameters::onBypass, bypassButton_->getToggleState() ? 1.0f : 0.0f);
+        gestures.write (Parameters::onBypass, bypassButton_->getToggleState() ? 1.0f : 0.0f);
     else if (button == aboutShowButton_.get())
         showAbout();
     else
-        for (size_t k = 0; k < oversamplingButtons_.size(); ++k)
-            if (button == oversamplingButtons_[k].get())
-                processor.setParameterNotifyingHost (Parameters::oversampling, EditorLayout::oversamplingValues[k]);
+        writeOversampling (button);
+}
+
+void OndrelQX2718AudioProcessorEditor::writeOversampling (juce::Button* button)
+{
+    // The radio group also reports the button it turns off. Only the one
+    // turned on writes: the other would first write the factor the window
+    // last showed, which host automation may have changed since.
+    for (size_t k = 0; k < oversamplingButtons_.size(); ++k)
+        if (button == oversamplingButtons_[k].get() && button->getToggleState())
+            gestures.write (Parameters::oversampling, EditorLayout::oversamplingValues[k]);
 }
 
 void OndrelQX2718AudioProcessorEditor::labelTextChanged (juce::Label* label)
@@ -322,7 +356,8 @@ void OndrelQX2718AudioProcessorEditor::switchChannel()
 {
     const int channel = abButton_->getToggleState() ? 1 : 0;
 
-    // selectChannel writes the active channel and re-sends all eight values to the host.
+    // selectChannel writes the active channel and re-sends all eight values to
+    // the host, each one that changes inside a gesture of its own.
     processor.selectChannel (channel);
     presetMenu_->setCurrentPreset (processor.getChannelPresetPath (channel));
     showCopyPictureForChannel (channel);

@@ -1,8 +1,5 @@
-#include "EditorTestSupport.h"
-#include "PresetFolderFixture.h"
+#include "EditorFixture.h"
 
-#include "editor/OndrelQX2718AudioProcessorEditor.h"
-#include "editor/TevariAlertComponent.h"
 #include "editor/TevariOndrelQX2718OverwriteComponent.h"
 #include "editor/TevariOndrelQX2718PresetBrowser.h"
 #include "editor/TevariOndrelQX2718PresetMenu.h"
@@ -26,31 +23,6 @@ namespace
         juce::HashMap<int, float> values;
     };
 
-    struct EditorFixture : PresetFolderFixture
-    {
-        EditorFixture()
-        {
-            editor = std::make_unique<OndrelQX2718AudioProcessorEditor> (processor);
-            editor->setVisible (true);
-        }
-
-        ~EditorFixture() override { editor.reset(); }
-
-        template <typename T>
-        T& child (const char* name)
-        {
-            auto* c = findChild<T> (*editor, name);
-            EXPECT_NE (c, nullptr) << name;
-            return *c;
-        }
-
-        void tick() { editor->timerCallback(); }
-
-        TevariOndrelQX2718PresetMenu& presetMenu() { return child<TevariOndrelQX2718PresetMenu> ("presetMenu_"); }
-        TevariAlertComponent& alert() { return child<TevariAlertComponent> ("alert_"); }
-
-        std::unique_ptr<OndrelQX2718AudioProcessorEditor> editor;
-    };
 }
 
 TEST_F (EditorFixture, ChildrenHaveTheirNamesAndBoundsInCreationOrder)
