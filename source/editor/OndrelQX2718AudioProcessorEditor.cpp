@@ -28,6 +28,14 @@ namespace
 
         return juce::jmin (frameCount - 1, (int) std::ceil ((float) (frameCount - 1) * level));
     }
+
+    /** The selector's position for a fuzzType value: that of the circuit that
+        plays (the index rule's ceiling), not the nearest step, which the
+        selector's own snapping would pick. */
+    double selectorValueFor (float fuzzType)
+    {
+        return Parameters::circuitIndexOf (fuzzType) / (double) (Parameters::numCircuits - 1);
+    }
 }
 
 OndrelQX2718AudioProcessorEditor::OndrelQX2718AudioProcessorEditor (OndrelQX2718AudioProcessor& p)
@@ -214,8 +222,9 @@ int OndrelQX2718AudioProcessorEditor::parameterOf (const juce::Slider* slider) c
 void OndrelQX2718AudioProcessorEditor::readControlsFromProcessor()
 {
     bypassButton_->setToggleState (processor.getParameter (Parameters::onBypass) > 0.0f, juce::dontSendNotification);
+    fuzzTypeKnob_->setValue (selectorValueFor (processor.getParameter (Parameters::fuzzType)), juce::dontSendNotification);
 
-    for (int index : { Parameters::fuzzType, Parameters::inputVol, Parameters::fuzz, Parameters::tone, Parameters::level, Parameters::dryWet })
+    for (int index : { Parameters::inputVol, Parameters::fuzz, Parameters::tone, Parameters::level, Parameters::dryWet })
         knobFor (index)->setValue (processor.getParameter (index), juce::dontSendNotification);
 
     const int oversampling = Parameters::oversamplingIndexOf (processor.getParameter (Parameters::oversampling));

@@ -1,5 +1,6 @@
 #include "EditorFixture.h"
 
+#include "editor/TevariOndrelKnob.h"
 #include "editor/TevariOndrelQX2718OverwriteComponent.h"
 #include "editor/TevariOndrelQX2718PresetBrowser.h"
 #include "editor/TevariOndrelQX2718PresetMenu.h"
@@ -22,6 +23,9 @@ namespace
         juce::SortedSet<int> indices;
         juce::HashMap<int, float> values;
     };
+
+    const char* const oversamplingButtonNames[] = { "oversampling1xButton_", "oversampling2xButton_", "oversampling4xButton_",
+                                                    "oversampling8xButton_" };
 
 }
 
@@ -89,7 +93,7 @@ TEST_F (EditorFixture, MeterShowsTheCeilingFrameAndTheClipLightAnyValueAboveZero
 
 TEST_F (EditorFixture, OversamplingButtonsAreOneRadioGroupWritingTheFourValues)
 {
-    const char* names[] = { "oversampling1xButton_", "oversampling2xButton_", "oversampling4xButton_", "oversampling8xButton_" };
+    const auto* names = oversamplingButtonNames;
 
     for (int k : { 2, 3, 1, 0, 0 })  // the last click is on the lit button again
     {
@@ -265,4 +269,53 @@ TEST_F (EditorFixture, AboutPanelOpensModallyWithTheVersionAndAnyClickClosesIt)
     EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
     click (footswitch);
     EXPECT_FALSE (footswitch.getToggleState());
+}
+
+TEST_F (EditorFixture, SelectorShowsTheCircuitThatPlays)
+{
+    struct Case
+    {
+        float fuzzType;
+        int circuit;
+    };
+
+    const Case cases[] = { { 0.0f, 0 },  { 0.1f, 1 },  { 0.25f, 1 }, { 0.26f, 2 }, { 0.5f, 2 },
+                           { 0.74f, 3 }, { 0.75f, 3 }, { 0.9f, 4 },  { 1.0f, 4 } };
+
+    processor.prepareToPlay (48000.0, 512);
+    auto& selector = child<TevariOndrelKnob> ("fuzzTypeKnob_");
+
+    for (const auto& c : cases)
+    {
+        processor.setParameter (Parameters::fuzzType, c.fuzzType);
+        processor.applySwitch();
+        tick();
+        EXPECT_EQ (processor.getTargetModelIndex(), c.circuit) << "fuzzType " << c.fuzzType;
+        EXPECT_EQ (selector.getFrameIndex(), processor.getTargetModelIndex()) << "fuzzType " << c.fuzzType;
+    }
+}
+
+TEST_F (EditorFixture, LitOversamplingButtonIsTheFactorThatPlays)
+{
+    struct Case
+    {
+        float oversampling;
+        int factorIndex;
+    };
+
+    const Case cases[] = { { 0.0f, 0 }, { 0.1f, 1 }, { 0.33333334f, 1 }, { 0.34f, 2 }, { 0.6666667f, 2 }, { 0.67f, 3 }, { 1.0f, 3 } };
+
+    processor.prepareToPlay (48000.0, 512);
+
+    for (const auto& c : cases)
+    {
+        processor.setParameter (Parameters::oversampling, c.oversampling);
+        processor.applySwitch();
+        tick();
+        EXPECT_EQ (processor.getOversamplingIndex(), c.factorIndex) << "oversampling " << c.oversampling;
+
+        for (int j = 0; j < Parameters::numOversamplingChoices; ++j)
+            EXPECT_EQ (child<juce::Button> (oversamplingButtonNames[j]).getToggleState(), j == processor.getOversamplingIndex())
+                << oversamplingButtonNames[j] << " at " << c.oversampling;
+    }
 }
