@@ -273,7 +273,9 @@ void OndrelQX2718AudioProcessorEditor::timerCallback()
 {
     refreshMeter();
 
-    if (processor.parametersChanged.load())
+    // The flag is cleared before the values are read, so a change that lands
+    // while they are being read raises it again for the next tick.
+    if (processor.parametersChanged.exchange (false))
     {
         readControlsFromProcessor();
 
@@ -289,8 +291,6 @@ void OndrelQX2718AudioProcessorEditor::timerCallback()
         {
             presetMenu_->markModified();
         }
-
-        processor.parametersChanged.store (false);
     }
 
     // The preset label is re-read on three ticks after a preset change, so a

@@ -27,6 +27,30 @@ namespace
     const char* const oversamplingButtonNames[] = { "oversampling1xButton_", "oversampling2xButton_", "oversampling4xButton_",
                                                     "oversampling8xButton_" };
 
+    /** Host automation that lands while the window reads the values: once
+        armed, the read of dryWet (which comes after tone's) moves tone. */
+    struct ProcessorWithLateChange : OndrelQX2718AudioProcessor
+    {
+        float getParameter (int index) override
+        {
+            if (armed && index == Parameters::dryWet)
+            {
+                armed = false;
+                setParameter (Parameters::tone, lateTone);
+            }
+
+            return OndrelQX2718AudioProcessor::getParameter (index);
+        }
+
+        static constexpr float lateTone = 0.75f;
+        bool armed = false;
+    };
+
+    struct LateChangeFixture : PresetFolderFixture
+    {
+        ProcessorWithLateChange host;
+        OndrelQX2718AudioProcessorEditor editor { host };
+    };
 }
 
 TEST_F (EditorFixture, ChildrenHaveTheirNamesAndBoundsInCreationOrder)
@@ -318,4 +342,34 @@ TEST_F (EditorFixture, LitOversamplingButtonIsTheFactorThatPlays)
             EXPECT_EQ (child<juce::Button> (oversamplingButtonNames[j]).getToggleState(), j == processor.getOversamplingIndex())
                 << oversamplingButtonNames[j] << " at " << c.oversampling;
     }
+}
+
+TEST_F (EditorFixture, TickClearsTheRefreshFlagAndAChangeAfterItShowsOnTheNextTick)
+{
+    auto& tone = child<juce::Slider> ("toneKnob_");
+
+    processor.setParameter (Parameters::tone, 0.75f);
+    tick();
+    EXPECT_FALSE (processor.parametersChanged.load());
+    EXPECT_DOUBLE_EQ (tone.getValue(), 0.75);
+
+    processor.setParameter (Parameters::tone, 0.25f);
+    EXPECT_TRUE (processor.parametersChanged.load());
+    tick();
+    EXPECT_DOUBLE_EQ (tone.getValue(), 0.25);
+    EXPECT_FALSE (processor.parametersChanged.load());
+}
+
+TEST_F (LateChangeFixture, ChangeLandingWhileTheWindowReadsShowsOnTheNextTick)
+{
+    auto* tone = findChild<juce::Slider> (editor, "toneKnob_");
+    ASSERT_NE (tone, nullptr);
+
+    host.armed = true;
+    editor.timerCallback();
+    ASSERT_FALSE (host.armed) << "the change landed during the tick";
+    EXPECT_DOUBLE_EQ (tone->getValue(), 0.5) << "tone was read before it landed";
+
+    editor.timerCallback();
+    EXPECT_DOUBLE_EQ (tone->getValue(), ProcessorWithLateChange::lateTone);
 }
