@@ -28,11 +28,20 @@ namespace
 
         return juce::jmin (frameCount - 1, (int) std::ceil ((float) (frameCount - 1) * level));
     }
+
+    /** The selector's position for a fuzzType value: that of the circuit that
+        plays (the index rule's ceiling), not the nearest step, which the
+        selector's own snapping would pick. */
+    double selectorValueFor (float fuzzType)
+    {
+        return Parameters::circuitIndexOf (fuzzType) / (double) (Parameters::numCircuits - 1);
+    }
 }
 
 OndrelQX2718AudioProcessorEditor::OndrelQX2718AudioProcessorEditor (OndrelQX2718AudioProcessor& p)
     : juce::AudioProcessorEditor (p),
       processor (p),
+      gestures (p),
       background (SkinImages::get ("background_png"))
 {
     setLookAndFeel (&lookAndFeel);
@@ -52,6 +61,14 @@ OndrelQX2718AudioProcessorEditor::OndrelQX2718AudioProcessorEditor (OndrelQX2718
 OndrelQX2718AudioProcessorEditor::~OndrelQX2718AudioProcessorEditor()
 {
     stopTimer();
+
+    // A drag still in progress ends its gesture here; the knobs, destroyed
+    // later, must not call back into a window that is going away.
+    for (int index = 0; index < Parameters::count; ++index)
+        if (auto* knob = knobFor (index))
+            knob->removeListener (this);
+
+    gestures.endAll();
     alert_.reset();
     overwritePresetComponent_.reset();
     savePresetBrowser_.reset();
@@ -193,11 +210,21 @@ TevariKnob* OndrelQX2718AudioProcessorEditor::knobFor (int parameterIndex) const
     }
 }
 
+int OndrelQX2718AudioProcessorEditor::parameterOf (const juce::Slider* slider) const
+{
+    for (int index = 0; index < Parameters::count; ++index)
+        if (slider != nullptr && knobFor (index) == slider)
+            return index;
+
+    return -1;
+}
+
 void OndrelQX2718AudioProcessorEditor::readControlsFromProcessor()
 {
     bypassButton_->setToggleState (processor.getParameter (Parameters::onBypass) > 0.0f, juce::dontSendNotification);
+    fuzzTypeKnob_->setValue (selectorValueFor (processor.getParameter (Parameters::fuzzType)), juce::dontSendNotification);
 
-    for (int index : { Parameters::fuzzType, Parameters::inputVol, Parameters::fuzz, Parameters::tone, Parameters::level, Parameters::dryWet })
+    for (int index : { Parameters::inputVol, Parameters::fuzz, Parameters::tone, Parameters::level, Parameters::dryWet })
         knobFor (index)->setValue (processor.getParameter (index), juce::dontSendNotification);
 
     const int oversampling = Parameters::oversamplingIndexOf (processor.getParameter (Parameters::oversampling));
@@ -246,7 +273,9 @@ void OndrelQX2718AudioProcessorEditor::timerCallback()
 {
     refreshMeter();
 
-    if (processor.parametersChanged.load())
+    // The flag is cleared before the values are read, so a change that lands
+    // while they are being read raises it again for the next tick.
+    if (processor.parametersChanged.exchange (false))
     {
         readControlsFromProcessor();
 
@@ -262,8 +291,6 @@ void OndrelQX2718AudioProcessorEditor::timerCallback()
         {
             presetMenu_->markModified();
         }
-
-        processor.parametersChanged.store (false);
     }
 
     // The preset label is re-read on three ticks after a preset change, so a
@@ -279,9 +306,17 @@ void OndrelQX2718AudioProcessorEditor::timerCallback()
 //==============================================================================
 void OndrelQX2718AudioProcessorEditor::sliderValueChanged (juce::Slider* slider)
 {
-    for (int index = 0; index < Parameters::count; ++index)
-        if (knobFor (index) == slider)
-            processor.setParameterNotifyingHost (index, (float) slider->getValue());
+    gestures.write (parameterOf (slider), (float) slider->getValue());
+}
+
+void OndrelQX2718AudioProcessorEditor::sliderDragStarted (juce::Slider* slider)
+{
+    gestures.dragStarted (parameterOf (slider));
+}
+
+void OndrelQX2718AudioProcessorEditor::sliderDragEnded (juce::Slider* slider)
+{
+    gestures.dragEnded (parameterOf (slider));
 }
 
 void OndrelQX2718AudioProcessorEditor::buttonClicked (juce::Button* button)
@@ -303,13 +338,21 @@ void OndrelQX2718AudioProcessorEditor::buttonClicked (juce::Button* button)
     else if (button == abCopyButton_.get())
         copyChannel();
     else if (button == bypassButton_.get())
-        processor.setParameterNotifyingHost (Parameters::onBypass, bypassButton_->getToggleState() ? 1.0f : 0.0f);
+        gestures.write (Parameters::onBypass, bypassButton_->getToggleState() ? 1.0f : 0.0f);
     else if (button == aboutShowButton_.get())
         showAbout();
     else
-        for (size_t k = 0; k < oversamplingButtons_.size(); ++k)
-            if (button == oversamplingButtons_[k].get())
-                processor.setParameterNotifyingHost (Parameters::oversampling, EditorLayout::oversamplingValues[k]);
+        writeOversampling (button);
+}
+
+void OndrelQX2718AudioProcessorEditor::writeOversampling (juce::Button* button)
+{
+    // The radio group also reports the button it turns off. Only the one
+    // turned on writes: the other would first write the factor the window
+    // last showed, which host automation may have changed since.
+    for (size_t k = 0; k < oversamplingButtons_.size(); ++k)
+        if (button == oversamplingButtons_[k].get() && button->getToggleState())
+            gestures.write (Parameters::oversampling, EditorLayout::oversamplingValues[k]);
 }
 
 void OndrelQX2718AudioProcessorEditor::labelTextChanged (juce::Label* label)
@@ -322,7 +365,8 @@ void OndrelQX2718AudioProcessorEditor::switchChannel()
 {
     const int channel = abButton_->getToggleState() ? 1 : 0;
 
-    // selectChannel writes the active channel and re-sends all eight values to the host.
+    // selectChannel writes the active channel and re-sends all eight values to
+    // the host, each one that changes inside a gesture of its own.
     processor.selectChannel (channel);
     presetMenu_->setCurrentPreset (processor.getChannelPresetPath (channel));
     showCopyPictureForChannel (channel);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/EditorGestures.h"
 #include "editor/EditorLayout.h"
 #include "editor/Tevari2StateButton.h"
 #include "editor/Tevari2StateKickButton.h"
@@ -38,6 +39,8 @@ public:
     void timerCallback() override;
     void buttonClicked (juce::Button* button) override;
     void sliderValueChanged (juce::Slider* slider) override;
+    void sliderDragStarted (juce::Slider* slider) override;
+    void sliderDragEnded (juce::Slider* slider) override;
     void labelTextChanged (juce::Label* label) override;
 
     /** File menu item ids. */
@@ -67,6 +70,7 @@ private:
     void refreshMeter();
     void refreshChannel();
     void showCopyPictureForChannel (int channel);
+    void writeOversampling (juce::Button* button);
     void switchChannel();
     void copyChannel();
     void runPresetLoad();
@@ -78,8 +82,10 @@ private:
     void place (juce::Component& component, const EditorLayout::Entry& entry);
     static juce::Image imageOf (const EditorLayout::Entry& entry);
     TevariKnob* knobFor (int parameterIndex) const;
+    int parameterOf (const juce::Slider* slider) const;
 
     OndrelQX2718AudioProcessor& processor;
+    EditorGestures gestures;
     juce::Image background;
     juce::LookAndFeel_V3 lookAndFeel;
     bool presetRefreshPending = true;

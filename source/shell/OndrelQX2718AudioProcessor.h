@@ -72,6 +72,17 @@ public:
     /** setParameter, then tells the host (through the parameter object). */
     void setParameterNotifyingHost (int index, float value);
 
+    // Change gestures (ProcessorGestures.cpp): a host records what arrives
+    // between a begin and an end as one touch of the control (Touch and Latch
+    // automation, VST3's beginEdit / endEdit). Message thread.
+    void beginParameterGesture (int index);
+    void endParameterGesture (int index);
+
+    /** setParameterNotifyingHost inside one begin/end pair when the value
+        differs from previous (what the host saw until now); a value that is
+        already there is re-sent without a gesture. */
+    void setParameterInGesture (int index, float value, float previous);
+
     using juce::AudioProcessor::getParameterName;
     using juce::AudioProcessor::getParameterText;
     const juce::String getParameterName (int index) override;

@@ -176,12 +176,30 @@ int OndrelQX2718AudioProcessor::getActiveChannel() const { return currentRecord(
 
 void OndrelQX2718AudioProcessor::selectChannel (int channel)
 {
-    currentRecord().activeChannel.store (channelFrom (channel), std::memory_order_relaxed);
+    auto& record = currentRecord();
+    const int from = record.channel(), to = channelFrom (channel);
+    std::array<bool, Parameters::count> differs {};
+
+    // Each value the other channel changes gets its gesture while the host
+    // still sees the old one.
+    for (int k = 0; k < Parameters::count; ++k)
+    {
+        differs[(size_t) k] = record.value (to, k) != record.value (from, k);
+
+        if (differs[(size_t) k])
+            beginParameterGesture (k);
+    }
+
+    record.activeChannel.store (to, std::memory_order_relaxed);
 
     // Re-sending every value moves the live set and the host to the channel
     // that is now active.
     for (int k = 0; k < Parameters::count; ++k)
         setParameterNotifyingHost (k, getParameter (k));
+
+    for (int k = 0; k < Parameters::count; ++k)
+        if (differs[(size_t) k])
+            endParameterGesture (k);
 }
 
 void OndrelQX2718AudioProcessor::copyChannel (int destination, int source)
@@ -218,7 +236,7 @@ int OndrelQX2718AudioProcessor::applyPresetDocument (std::unique_ptr<juce::XmlEl
     if (StateDocument::attributeAt (*properties, 0) != StateDocument::productId)
         return otherProduct;
 
-    StateDocument::forEachValue (*properties, [this] (int index, float value) { setParameterNotifyingHost (index, value); });
+    StateDocument::forEachValue (*properties, [this] (int index, float value) { setParameterInGesture (index, value, getParameter (index)); });
 
     const double version = StateDocument::attributeAt (*properties, 2).getDoubleValue();
     return version > 1.0 ? appliedFromNewerVersion : applied;

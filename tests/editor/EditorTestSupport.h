@@ -51,13 +51,15 @@ namespace EditorTest
         return frameAt (snapshot (c), c.getLocalBounds().getCentre());
     }
 
-    /** A left-button event at position whose press started at downPosition. */
+    /** A left-button event (or one with other modifiers, such as none for a
+        wheel) at position whose press started at downPosition. */
     inline juce::MouseEvent mouseEvent (juce::Component& c, juce::Point<float> position,
-                                        juce::Point<float> downPosition, int clicks = 1)
+                                        juce::Point<float> downPosition, int clicks = 1,
+                                        juce::ModifierKeys mods = juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier))
     {
         auto source = juce::Desktop::getInstance().getMainMouseSource();
         const auto now = juce::Time::getCurrentTime();
-        return juce::MouseEvent (source, position, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
+        return juce::MouseEvent (source, position, mods,
                                  juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
                                  juce::MouseInputSource::defaultRotation, juce::MouseInputSource::defaultTiltX,
                                  juce::MouseInputSource::defaultTiltY, &c, &c, now, downPosition, now, clicks,

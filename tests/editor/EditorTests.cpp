@@ -1,8 +1,6 @@
-#include "EditorTestSupport.h"
-#include "PresetFolderFixture.h"
+#include "EditorFixture.h"
 
-#include "editor/OndrelQX2718AudioProcessorEditor.h"
-#include "editor/TevariAlertComponent.h"
+#include "editor/TevariOndrelKnob.h"
 #include "editor/TevariOndrelQX2718OverwriteComponent.h"
 #include "editor/TevariOndrelQX2718PresetBrowser.h"
 #include "editor/TevariOndrelQX2718PresetMenu.h"
@@ -26,30 +24,32 @@ namespace
         juce::HashMap<int, float> values;
     };
 
-    struct EditorFixture : PresetFolderFixture
+    const char* const oversamplingButtonNames[] = { "oversampling1xButton_", "oversampling2xButton_", "oversampling4xButton_",
+                                                    "oversampling8xButton_" };
+
+    /** Host automation that lands while the window reads the values: once
+        armed, the read of dryWet (which comes after tone's) moves tone. */
+    struct ProcessorWithLateChange : OndrelQX2718AudioProcessor
     {
-        EditorFixture()
+        float getParameter (int index) override
         {
-            editor = std::make_unique<OndrelQX2718AudioProcessorEditor> (processor);
-            editor->setVisible (true);
+            if (armed && index == Parameters::dryWet)
+            {
+                armed = false;
+                setParameter (Parameters::tone, lateTone);
+            }
+
+            return OndrelQX2718AudioProcessor::getParameter (index);
         }
 
-        ~EditorFixture() override { editor.reset(); }
+        static constexpr float lateTone = 0.75f;
+        bool armed = false;
+    };
 
-        template <typename T>
-        T& child (const char* name)
-        {
-            auto* c = findChild<T> (*editor, name);
-            EXPECT_NE (c, nullptr) << name;
-            return *c;
-        }
-
-        void tick() { editor->timerCallback(); }
-
-        TevariOndrelQX2718PresetMenu& presetMenu() { return child<TevariOndrelQX2718PresetMenu> ("presetMenu_"); }
-        TevariAlertComponent& alert() { return child<TevariAlertComponent> ("alert_"); }
-
-        std::unique_ptr<OndrelQX2718AudioProcessorEditor> editor;
+    struct LateChangeFixture : PresetFolderFixture
+    {
+        ProcessorWithLateChange host;
+        OndrelQX2718AudioProcessorEditor editor { host };
     };
 }
 
@@ -117,7 +117,7 @@ TEST_F (EditorFixture, MeterShowsTheCeilingFrameAndTheClipLightAnyValueAboveZero
 
 TEST_F (EditorFixture, OversamplingButtonsAreOneRadioGroupWritingTheFourValues)
 {
-    const char* names[] = { "oversampling1xButton_", "oversampling2xButton_", "oversampling4xButton_", "oversampling8xButton_" };
+    const auto* names = oversamplingButtonNames;
 
     for (int k : { 2, 3, 1, 0, 0 })  // the last click is on the lit button again
     {
@@ -293,4 +293,83 @@ TEST_F (EditorFixture, AboutPanelOpensModallyWithTheVersionAndAnyClickClosesIt)
     EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 0);
     click (footswitch);
     EXPECT_FALSE (footswitch.getToggleState());
+}
+
+TEST_F (EditorFixture, SelectorShowsTheCircuitThatPlays)
+{
+    struct Case
+    {
+        float fuzzType;
+        int circuit;
+    };
+
+    const Case cases[] = { { 0.0f, 0 },  { 0.1f, 1 },  { 0.25f, 1 }, { 0.26f, 2 }, { 0.5f, 2 },
+                           { 0.74f, 3 }, { 0.75f, 3 }, { 0.9f, 4 },  { 1.0f, 4 } };
+
+    processor.prepareToPlay (48000.0, 512);
+    auto& selector = child<TevariOndrelKnob> ("fuzzTypeKnob_");
+
+    for (const auto& c : cases)
+    {
+        processor.setParameter (Parameters::fuzzType, c.fuzzType);
+        processor.applySwitch();
+        tick();
+        EXPECT_EQ (processor.getTargetModelIndex(), c.circuit) << "fuzzType " << c.fuzzType;
+        EXPECT_EQ (selector.getFrameIndex(), processor.getTargetModelIndex()) << "fuzzType " << c.fuzzType;
+    }
+}
+
+TEST_F (EditorFixture, LitOversamplingButtonIsTheFactorThatPlays)
+{
+    struct Case
+    {
+        float oversampling;
+        int factorIndex;
+    };
+
+    const Case cases[] = { { 0.0f, 0 }, { 0.1f, 1 }, { 0.33333334f, 1 }, { 0.34f, 2 }, { 0.6666667f, 2 }, { 0.67f, 3 }, { 1.0f, 3 } };
+
+    processor.prepareToPlay (48000.0, 512);
+
+    for (const auto& c : cases)
+    {
+        processor.setParameter (Parameters::oversampling, c.oversampling);
+        processor.applySwitch();
+        tick();
+        EXPECT_EQ (processor.getOversamplingIndex(), c.factorIndex) << "oversampling " << c.oversampling;
+
+        for (int j = 0; j < Parameters::numOversamplingChoices; ++j)
+            EXPECT_EQ (child<juce::Button> (oversamplingButtonNames[j]).getToggleState(), j == processor.getOversamplingIndex())
+                << oversamplingButtonNames[j] << " at " << c.oversampling;
+    }
+}
+
+TEST_F (EditorFixture, TickClearsTheRefreshFlagAndAChangeAfterItShowsOnTheNextTick)
+{
+    auto& tone = child<juce::Slider> ("toneKnob_");
+
+    processor.setParameter (Parameters::tone, 0.75f);
+    tick();
+    EXPECT_FALSE (processor.parametersChanged.load());
+    EXPECT_DOUBLE_EQ (tone.getValue(), 0.75);
+
+    processor.setParameter (Parameters::tone, 0.25f);
+    EXPECT_TRUE (processor.parametersChanged.load());
+    tick();
+    EXPECT_DOUBLE_EQ (tone.getValue(), 0.25);
+    EXPECT_FALSE (processor.parametersChanged.load());
+}
+
+TEST_F (LateChangeFixture, ChangeLandingWhileTheWindowReadsShowsOnTheNextTick)
+{
+    auto* tone = findChild<juce::Slider> (editor, "toneKnob_");
+    ASSERT_NE (tone, nullptr);
+
+    host.armed = true;
+    editor.timerCallback();
+    ASSERT_FALSE (host.armed) << "the change landed during the tick";
+    EXPECT_DOUBLE_EQ (tone->getValue(), 0.5) << "tone was read before it landed";
+
+    editor.timerCallback();
+    EXPECT_DOUBLE_EQ (tone->getValue(), ProcessorWithLateChange::lateTone);
 }
