@@ -44,11 +44,14 @@ configure_and_build() {
 
 install_plugins() {
     local artefacts="$build/OndrelQX2718_artefacts/Release"
-    mkdir -p "$HOME/.vst3" "$HOME/.lv2"
+    local presets="presets/Tevari/Ondrel QX2718"
+    mkdir -p "$HOME/.vst3/$presets" "$HOME/.lv2"
     rm -rf "$HOME/.vst3/Ondrel QX2718.vst3" "$HOME/.lv2/Ondrel QX2718.lv2"
+    rm -f "$HOME/.vst3/$presets/"*.vstpreset
     cp -r "$artefacts/VST3/Ondrel QX2718.vst3" "$HOME/.vst3/"
+    cp "$artefacts/VST3/$presets/"*.vstpreset "$HOME/.vst3/$presets/"
     cp -r "$artefacts/LV2/Ondrel QX2718.lv2" "$HOME/.lv2/"
-    echo "== installed VST3 into $HOME/.vst3 and LV2 into $HOME/.lv2"
+    echo "== installed VST3 into $HOME/.vst3 (factory presets in $HOME/.vst3/$presets) and LV2 into $HOME/.lv2"
     echo "== standalone app: $artefacts/Standalone/Ondrel QX2718"
 }
 

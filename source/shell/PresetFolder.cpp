@@ -98,6 +98,16 @@ juce::String PresetFolder::displayNameOf (const juce::String& presetPath)
     return dot > 0 ? fileName.substring (0, dot) : fileName;
 }
 
+juce::File PresetFolder::factoryFileOf (const juce::String& presetName)
+{
+    return getRoot().getChildFile (factoryFolderName).getChildFile (presetName + fileExtension);
+}
+
+juce::String PresetFolder::factoryPresetPathOf (const juce::String& presetName)
+{
+    return relativePathOf (factoryFileOf (presetName));
+}
+
 bool PresetFolder::installFactoryPresetsIfMissing()
 {
     const auto root = getRoot();
@@ -111,7 +121,7 @@ bool PresetFolder::installFactoryPresetsIfMissing()
         return false;
 
     for (const auto& preset : FactoryPresets::all())
-        StateDocument::writePresetFile (*FactoryPresets::createDocument (preset), factory.getChildFile (juce::String (preset.name) + fileExtension));
+        StateDocument::writePresetFile (*FactoryPresets::createDocument (preset), factoryFileOf (preset.name));
 
     return true;
 }

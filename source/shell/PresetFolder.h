@@ -42,6 +42,13 @@ public:
         stored preset path ("Init" for "Init.tqxp"). */
     static juce::String displayNameOf (const juce::String& presetPath);
 
+    /** Where the factory preset of that name lies: the "Factory" sub-folder. */
+    static juce::File factoryFileOf (const juce::String& presetName);
+
+    /** The preset path the preset menu stores when that factory preset is
+        chosen from it ("Factory/Name.tqxp" with the platform's separator). */
+    static juce::String factoryPresetPathOf (const juce::String& presetName);
+
     /** Creates the preset folder with the factory presets inside a "Factory"
         sub-folder, but only when the preset folder does not exist yet: a
         folder the user already has is never written to. Returns true when

@@ -1,6 +1,7 @@
 #include "PresetFolderFixture.h"
 
 #include "editor/TevariOndrelQX2718PresetMenu.h"
+#include "shell/FactoryPresets.h"
 
 namespace
 {
@@ -214,4 +215,22 @@ TEST_F (PresetMenuFixture, SavesOnlyInsideThePresetFolder)
     ASSERT_NE (saved, nullptr);
     EXPECT_TRUE (saved->hasTagName ("tevariPatch"));
     EXPECT_TRUE (file.loadFileAsString().startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
+}
+
+TEST_F (PresetMenuFixture, ChoosingAFactoryPresetRecordsItsFactoryPresetPath)
+{
+    // Host presets store this path for the preset they were made from.
+    root.deleteRecursively();
+    ASSERT_TRUE (PresetFolder::installFactoryPresetsIfMissing());
+    menu.setRootFolder (root);
+    menu.rebuild();
+    ASSERT_EQ (menu.getNumListed(), (int) FactoryPresets::all().size());
+
+    for (int id = 1; id <= menu.getNumListed(); ++id)
+    {
+        menu.chooseItem (id);
+        const auto name = menu.getListedName (id - 1);
+        EXPECT_EQ (menu.getCurrentPreset(), PresetFolder::factoryPresetPathOf (name)) << name;
+        EXPECT_EQ (menu.getCurrentPreset(), "Factory" + juce::File::getSeparatorString() + name + ".tqxp") << name;
+    }
 }
