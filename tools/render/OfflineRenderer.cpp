@@ -23,6 +23,10 @@ OfflineRenderer::OfflineRenderer (double sampleRate, int blockSize, std::vector<
 void OfflineRenderer::process (juce::AudioBuffer<float>& audio, bool showProgress) const
 {
     OndrelQX2718AudioProcessor processor;
+
+    // Rendering as a host does offline: switches land on fixed samples, not
+    // on the wall clock, so every render of the same input is identical.
+    processor.setNonRealtime (true);
     const auto channelSet = audio.getNumChannels() == 1 ? juce::AudioChannelSet::mono() : juce::AudioChannelSet::stereo();
     juce::AudioProcessor::BusesLayout layout;
     layout.inputBuses.add (channelSet);
