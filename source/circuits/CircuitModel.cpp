@@ -71,9 +71,18 @@ void CircuitModel::setParameter (int index, float value)
             engageRequested.store (value > 0.0f, std::memory_order_relaxed);
             break;
 
-        case 1: fuzz.store (value, std::memory_order_relaxed);  routeKnob (1, value); break;
-        case 2: tone.store (value, std::memory_order_relaxed);  routeKnob (2, value); break;
-        case 3: level.store (value, std::memory_order_relaxed); routeKnob (3, value); break;
+        case 1:
+            fuzz.store (value, std::memory_order_relaxed);
+            routeKnob (1, value);
+            break;
+        case 2:
+            tone.store (value, std::memory_order_relaxed);
+            routeKnob (2, value);
+            break;
+        case 3:
+            level.store (value, std::memory_order_relaxed);
+            routeKnob (3, value);
+            break;
 
         case 4:
         {
@@ -101,9 +110,9 @@ void CircuitModel::applyParameter (int index)
     }
     else if (index >= 1 && index <= 3)
     {
-        const float value = index == 1 ? fuzz.load (std::memory_order_relaxed)
-                          : index == 2 ? tone.load (std::memory_order_relaxed)
-                                       : level.load (std::memory_order_relaxed);
+        const float value = index == 1   ? fuzz.load (std::memory_order_relaxed)
+                            : index == 2 ? tone.load (std::memory_order_relaxed)
+                                         : level.load (std::memory_order_relaxed);
         appliedKnobs[index - 1].store (value, std::memory_order_relaxed);
 
         for (auto* stage : knobStages[index - 1])
@@ -361,12 +370,14 @@ void CircuitModel::processWithOfflineTicks (int numSamples, ProcessPart&& proces
 
 void CircuitModel::processStereo (float* left, float* right, int numSamples)
 {
-    processWithOfflineTicks (numSamples, [&] (int offset, int count) { processStereoPart (left + offset, right + offset, count); });
+    processWithOfflineTicks (numSamples, [&] (int offset, int count)
+                             { processStereoPart (left + offset, right + offset, count); });
 }
 
 void CircuitModel::processMono (float* samples, int numSamples)
 {
-    processWithOfflineTicks (numSamples, [&] (int offset, int count) { processMonoPart (samples + offset, count); });
+    processWithOfflineTicks (numSamples, [&] (int offset, int count)
+                             { processMonoPart (samples + offset, count); });
 }
 
 void CircuitModel::processStereoPart (float* left, float* right, int numSamples)

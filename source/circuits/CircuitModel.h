@@ -132,12 +132,12 @@ protected:
         circuit constructor, after the stages are registered. */
     void finishConstruction();
 
-    StageList<DspBase> chain;             // setSampleRate, clearState, initialise
-    StageList<DspBase> coefficientOrder;  // updateCoefficients
-    StageList<DspBase> restartFilters;    // restart step: filter stages only
+    StageList<DspBase> chain;            // setSampleRate, clearState, initialise
+    StageList<DspBase> coefficientOrder; // updateCoefficients
+    StageList<DspBase> restartFilters;   // restart step: filter stages only
     StageList<DspBase, 2> clippingStages;
     StageList<OversamplingBase2, 2> clippingFilters;
-    StageList<DspBase, 2> knobStages[3];  // stages recomputed by knobs 1..3
+    StageList<DspBase, 2> knobStages[3]; // stages recomputed by knobs 1..3
 
 private:
     void processStereoPart (float* left, float* right, int numSamples);

@@ -20,7 +20,8 @@ public:
     static constexpr int maxFactor = 8;
 
     DiodeClippingStage (const char* tablePrefixToUse, double inputGainToUse)
-        : tablePrefix (tablePrefixToUse), inputGain (inputGainToUse)
+        : tablePrefix (tablePrefixToUse),
+          inputGain (inputGainToUse)
     {
         clearState();
         initialise();
@@ -185,9 +186,9 @@ private:
     {
         switch (getActiveIndex())
         {
-            case 1:  clipOversampled<2> (block, numSamples); break;
-            case 2:  clipOversampled<4> (block, numSamples); break;
-            case 3:  clipOversampled<8> (block, numSamples); break;
+            case 1: clipOversampled<2> (block, numSamples); break;
+            case 2: clipOversampled<4> (block, numSamples); break;
+            case 3: clipOversampled<8> (block, numSamples); break;
             default: clipAtHostRate (block, numSamples); break;
         }
     }
@@ -350,7 +351,8 @@ public:
     {
     public:
         explicit Frames (DiodeClippingStage& stageToRun) noexcept
-            : stage (stageToRun), loop (stageToRun.beginLoop (Lanes<Value> {}))
+            : stage (stageToRun),
+              loop (stageToRun.beginLoop (Lanes<Value> {}))
         {
         }
 

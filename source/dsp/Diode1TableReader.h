@@ -85,8 +85,7 @@ public:
         const double p = u - (double) i + 1.0;
         const double sixth = 0.1666666666666667;
 
-        const double y = -(p - 1.0) * (p - 2.0) * (p - 3.0) * sixth * t[i - 1] + p * (p - 2.0) * (p - 3.0) * 0.5 * t[i]
-                       - p * (p - 1.0) * (p - 3.0) * 0.5 * t[i + 1] + p * (p - 1.0) * (p - 2.0) * sixth * t[i + 2];
+        const double y = -(p - 1.0) * (p - 2.0) * (p - 3.0) * sixth * t[i - 1] + p * (p - 2.0) * (p - 3.0) * 0.5 * t[i] - p * (p - 1.0) * (p - 3.0) * 0.5 * t[i + 1] + p * (p - 1.0) * (p - 2.0) * sixth * t[i + 2];
         return (double) (float) y;
     }
 

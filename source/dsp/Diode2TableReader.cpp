@@ -76,8 +76,7 @@ bool Diode2TableReader::loadTable (const char* prefix, float rate, float* destin
     if (image == nullptr || ! DiodeTableFormat::readHeader (*image, DiodeTableFormat::tableName (prefix, rate, false), header))
         return false;
 
-    if (header.version != DiodeTableFormat::version || header.rate != rate || header.columns < 2
-        || header.valueCount > tables.getCapacity())
+    if (header.version != DiodeTableFormat::version || header.rate != rate || header.columns < 2 || header.valueCount > tables.getCapacity())
         return false;
 
     rows = header.rows;

@@ -71,8 +71,7 @@ public:
 
     Run beginRun() const noexcept
     {
-        return { tables.active(), inputOffset, inputScale, stateOffset, stateScale,
-                 lastRow,         lastColumn,  columns,    { channelState[0], channelState[1] } };
+        return { tables.active(), inputOffset, inputScale, stateOffset, stateScale, lastRow, lastColumn, columns, { channelState[0], channelState[1] } };
     }
 
     /** Keeps the channel states a run has reached. */
@@ -95,8 +94,7 @@ public:
         const double fu = u.fraction, fv = v.fraction;
 
         const int columns = run.columns;
-        const double y = t[u.low * columns + v.low] * (1.0 - fu) * (1.0 - fv) + t[u.high * columns + v.low] * fu * (1.0 - fv)
-                       + t[u.low * columns + v.high] * (1.0 - fu) * fv + t[u.high * columns + v.high] * fu * fv;
+        const double y = t[u.low * columns + v.low] * (1.0 - fu) * (1.0 - fv) + t[u.high * columns + v.low] * fu * (1.0 - fv) + t[u.low * columns + v.high] * (1.0 - fu) * fv + t[u.high * columns + v.high] * fu * fv;
 
         run.state[channel] = y;
         return y;
@@ -126,8 +124,7 @@ public:
         { return DoublePair::ofFloats (t + rows[0] * columns + cols[0], t + rows[1] * columns + cols[1]); };
 
         const DoublePair one = DoublePair::both (1.0), fu = u.fraction, fv = v.fraction;
-        const DoublePair y = at (u.low, v.low) * (one - fu) * (one - fv) + at (u.high, v.low) * fu * (one - fv)
-                           + at (u.low, v.high) * (one - fu) * fv + at (u.high, v.high) * fu * fv;
+        const DoublePair y = at (u.low, v.low) * (one - fu) * (one - fv) + at (u.high, v.low) * fu * (one - fv) + at (u.low, v.high) * (one - fu) * fv + at (u.high, v.high) * fu * fv;
 
         y.store (run.state);
         return y;

@@ -11,15 +11,15 @@
     from the message thread or during preparation, never from the audio thread. */
 namespace DiodeTableImages
 {
-    /** The image for a prefix at a processing rate (ignored for the curve),
-        or nullptr for an unknown prefix or a rate that is not positive. The
-        eight canonical rates give the canonical tables; any other rate gets
-        a table made for exactly that rate. The pointer stays valid. */
-    const std::vector<unsigned char>* find (const char* prefix, float rate);
+/** The image for a prefix at a processing rate (ignored for the curve),
+    or nullptr for an unknown prefix or a rate that is not positive. The
+    eight canonical rates give the canonical tables; any other rate gets
+    a table made for exactly that rate. The pointer stays valid. */
+const std::vector<unsigned char>* find (const char* prefix, float rate);
 
-    /** Builds an image without caching it (for tools and tests). */
-    std::vector<unsigned char> generate (const char* prefix, float rate);
+/** Builds an image without caching it (for tools and tests). */
+std::vector<unsigned char> generate (const char* prefix, float rate);
 
-    /** The root y of x - y = K r (y - s) + A sinh (y / V) (K = 0: the curve). */
-    double solveDiode (double x, double s, double kr, double a, double v);
+/** The root y of x - y = K r (y - s) + A sinh (y / V) (K = 0: the curve). */
+double solveDiode (double x, double s, double kr, double a, double v);
 }

@@ -1,10 +1,10 @@
 #pragma once
 
 #if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
-    #define ONDREL_DOUBLE_PAIR_SSE2 1
-    #include <emmintrin.h>
+#define ONDREL_DOUBLE_PAIR_SSE2 1
+#include <emmintrin.h>
 #else
-    #define ONDREL_DOUBLE_PAIR_SSE2 0
+#define ONDREL_DOUBLE_PAIR_SSE2 0
 #endif
 
 /** Two doubles that travel together through the same arithmetic: the left

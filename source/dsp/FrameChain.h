@@ -34,7 +34,9 @@ public:
         no oversampling). */
     bool isReady() const noexcept
     {
-        return std::apply ([] (const auto&... stage) { return (stage.runsFrameByFrame() && ...); }, stages);
+        return std::apply ([] (const auto&... stage)
+                           { return (stage.runsFrameByFrame() && ...); },
+                           stages);
     }
 
     /** Both channels in place, frame by frame when isReady(). Audio thread. */
@@ -59,12 +61,16 @@ public:
     /** Each stage over the whole block in turn, whatever isReady() says. */
     void processStagesStereo (float* left, float* right, int numSamples)
     {
-        std::apply ([=] (auto&... stage) { (stage.processStereo (left, right, numSamples), ...); }, stages);
+        std::apply ([=] (auto&... stage)
+                    { (stage.processStereo (left, right, numSamples), ...); },
+                    stages);
     }
 
     void processStagesMono (float* samples, int numSamples)
     {
-        std::apply ([=] (auto&... stage) { (stage.processMono (samples, numSamples), ...); }, stages);
+        std::apply ([=] (auto&... stage)
+                    { (stage.processMono (samples, numSamples), ...); },
+                    stages);
     }
 
 private:
@@ -93,7 +99,8 @@ private:
         if (numSamples <= 0)
             return;
 
-        auto runs = std::apply ([] (auto&... stage) { return std::make_tuple (stage.template frameByFrame<Value>()...); },
+        auto runs = std::apply ([] (auto&... stage)
+                                { return std::make_tuple (stage.template frameByFrame<Value>()...); },
                                 stages);
 
         // waiting[k] holds the frame stage k takes next; waiting[count] the
@@ -114,7 +121,9 @@ private:
         for (; t < steps; ++t)
             partialStep (block, runs, waiting, t, numSamples, Order {});
 
-        std::apply ([] (auto&... stageRun) { (stageRun.finish(), ...); }, runs);
+        std::apply ([] (auto&... stageRun)
+                    { (stageRun.finish(), ...); },
+                    runs);
     }
 
     // The stages go last to first, so each takes the frame the stage before
@@ -135,9 +144,10 @@ private:
         if (t < numSamples)
             waiting[0] = block.read (t);
 
-        const auto busy = [t, numSamples] (int stage) { return t - stage >= 0 && t - stage < numSamples; };
+        const auto busy = [t, numSamples] (int stage)
+        { return t - stage >= 0 && t - stage < numSamples; };
         ((busy (last - (int) k) ? (void) (waiting[count - k] = std::get<count - 1 - k> (runs).tick (waiting[count - 1 - k]))
-                                     : (void) 0),
+                                : (void) 0),
          ...);
 
         if (busy (last))

@@ -22,7 +22,8 @@ std::array<double, (std::size_t) N + 1> bilinearTransform (const double* analog,
             f *= (double) i;
         return f;
     };
-    auto binomial = [&] (int p, int q) { return factorial (p) / (factorial (q) * factorial (p - q)); };
+    auto binomial = [&] (int p, int q)
+    { return factorial (p) / (factorial (q) * factorial (p - q)); };
 
     const double k = 2.0 * (double) rate;
     std::array<double, (std::size_t) N + 1> digital {};
@@ -225,8 +226,10 @@ public:
     {
     public:
         Frames (FxSZSection& sectionToRun, double inputGainToUse, float outputGainToUse) noexcept
-            : section (sectionToRun), h (sectionToRun.loadRegisters<Value>()),
-              inputGain (Lanes<Value>::all (inputGainToUse)), outputGain (Lanes<Value>::all ((double) outputGainToUse)),
+            : section (sectionToRun),
+              h (sectionToRun.loadRegisters<Value>()),
+              inputGain (Lanes<Value>::all (inputGainToUse)),
+              outputGain (Lanes<Value>::all ((double) outputGainToUse)),
               scalesOutput (outputGainToUse != 1.0f)
         {
             sectionToRun.loadCoefficients (c);

@@ -109,9 +109,13 @@ public:
         xp[0] = xp[2 * inputTaps] = input;
         const double* yp = y[heads.y];
 
-        const auto xs = [xp] (int k) { return xp[2 * k]; };
-        const double result = closeStep (numerator<factor, phase, 0, false> (0.0, xs, c.b),
-                                         [yp] (int k) { return yp[2 * (k - 1)]; }, c.a);
+        const auto xs = [xp] (int k)
+        { return xp[2 * k]; };
+        const double result = closeStep (
+            numerator<factor, phase, 0, false> (0.0, xs, c.b),
+            [yp] (int k)
+            { return yp[2 * (k - 1)]; },
+            c.a);
 
         const int g = heads.y = previousSlot (heads.y, outputTaps);
         y[g][0] = y[g + outputTaps][0] = result;
@@ -129,9 +133,13 @@ public:
         input.store (xp + 2 * inputTaps);
         const double* yp = y[heads.y];
 
-        const auto xs = [xp] (int k) { return DoublePair::load (xp + 2 * k); };
-        const DoublePair result = closeStep (numerator<factor, phase, 0, false> (DoublePair::both (0.0), xs, c.bBoth),
-                                             [yp] (int k) { return DoublePair::load (yp + 2 * (k - 1)); }, c.aBoth);
+        const auto xs = [xp] (int k)
+        { return DoublePair::load (xp + 2 * k); };
+        const DoublePair result = closeStep (
+            numerator<factor, phase, 0, false> (DoublePair::both (0.0), xs, c.bBoth),
+            [yp] (int k)
+            { return DoublePair::load (yp + 2 * (k - 1)); },
+            c.aBoth);
 
         const int g = heads.y = previousSlot (heads.y, outputTaps);
         result.store (y[g]);
@@ -165,9 +173,7 @@ private:
     template <typename T, typename Output>
     ONDREL_ALWAYS_INLINE static T closeStep (T acc, Output ys, const T* a) noexcept
     {
-        acc = acc - a[1] * ys (1) - a[2] * ys (2) - a[3] * ys (3) - a[4] * ys (4) - a[5] * ys (5) - a[6] * ys (6)
-            - a[7] * ys (7) - a[8] * ys (8) - a[9] * ys (9) - a[10] * ys (10) - a[11] * ys (11) - a[12] * ys (12)
-            - a[13] * ys (13) - a[14] * ys (14);
+        acc = acc - a[1] * ys (1) - a[2] * ys (2) - a[3] * ys (3) - a[4] * ys (4) - a[5] * ys (5) - a[6] * ys (6) - a[7] * ys (7) - a[8] * ys (8) - a[9] * ys (9) - a[10] * ys (10) - a[11] * ys (11) - a[12] * ys (12) - a[13] * ys (13) - a[14] * ys (14);
 
         const T offset = offsetOf<T>();
         return (acc + offset) - offset;
@@ -263,31 +269,31 @@ private:
 
 namespace OversamplingFilter
 {
-    /** Limits a factor index by the rate the filters run under. */
-    inline int limitIndex (int index, float rate) noexcept
-    {
-        if (rate >= 68100.0f && rate < 136200.0f && index > 2)
-            return 2;
-        if (rate >= 136200.0f && rate < 272400.0f && index > 1)
-            return 1;
-        if (rate >= 272400.0f && index > 0)
-            return 0;
-        return index;
-    }
+/** Limits a factor index by the rate the filters run under. */
+inline int limitIndex (int index, float rate) noexcept
+{
+    if (rate >= 68100.0f && rate < 136200.0f && index > 2)
+        return 2;
+    if (rate >= 136200.0f && rate < 272400.0f && index > 1)
+        return 1;
+    if (rate >= 272400.0f && index > 0)
+        return 0;
+    return index;
+}
 
-    /** Copies the coefficient set of a factor index (zeros for index 0). */
-    inline void loadSet (int index, double* numerator, double* denominator) noexcept
+/** Copies the coefficient set of a factor index (zeros for index 0). */
+inline void loadSet (int index, double* numerator, double* denominator) noexcept
+{
+    if (index >= 1 && index <= 3)
     {
-        if (index >= 1 && index <= 3)
-        {
-            const auto& set = OversamplingCoefficients::sets[index - 1];
-            std::memcpy (numerator, set.numerator.data(), sizeof (double) * 15);
-            std::memcpy (denominator, set.denominator.data(), sizeof (double) * 15);
-        }
-        else
-        {
-            std::memset (numerator, 0, sizeof (double) * 15);
-            std::memset (denominator, 0, sizeof (double) * 15);
-        }
+        const auto& set = OversamplingCoefficients::sets[index - 1];
+        std::memcpy (numerator, set.numerator.data(), sizeof (double) * 15);
+        std::memcpy (denominator, set.denominator.data(), sizeof (double) * 15);
     }
+    else
+    {
+        std::memset (numerator, 0, sizeof (double) * 15);
+        std::memset (denominator, 0, sizeof (double) * 15);
+    }
+}
 }

@@ -8,9 +8,12 @@ struct RateClass
     /** 1024, 2048, 4096 or 8192 samples for a rate in Hz. Any thread. */
     static int rampLength (float rate) noexcept
     {
-        if (rate < 34050.0f) return 1024;
-        if (rate < 68000.0f) return 2048;
-        if (rate < 136000.0f) return 4096;
+        if (rate < 34050.0f)
+            return 1024;
+        if (rate < 68000.0f)
+            return 2048;
+        if (rate < 136000.0f)
+            return 4096;
         return 8192;
     }
 };

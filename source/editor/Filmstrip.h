@@ -6,21 +6,21 @@
     top; every skinned control draws one frame of one, scaled into a rectangle. */
 namespace Filmstrip
 {
-    /** Image height / frame count (integer division), or 0 without frames. */
-    inline int frameHeightOf (const juce::Image& image, int frameCount)
-    {
-        return image.isValid() && frameCount > 0 ? image.getHeight() / frameCount : 0;
-    }
+/** Image height / frame count (integer division), or 0 without frames. */
+inline int frameHeightOf (const juce::Image& image, int frameCount)
+{
+    return image.isValid() && frameCount > 0 ? image.getHeight() / frameCount : 0;
+}
 
-    /** Draws frame k of a strip whose frames are frameHeight tall into destination. */
-    inline void drawFrame (juce::Graphics& g, const juce::Image& image, int frameHeight, int frame,
-                           juce::Rectangle<int> destination)
-    {
-        if (! image.isValid() || frameHeight <= 0)
-            return;
+/** Draws frame k of a strip whose frames are frameHeight tall into destination. */
+inline void drawFrame (juce::Graphics& g, const juce::Image& image, int frameHeight, int frame,
+                       juce::Rectangle<int> destination)
+{
+    if (! image.isValid() || frameHeight <= 0)
+        return;
 
-        g.drawImage (image,
-                     destination.getX(), destination.getY(), destination.getWidth(), destination.getHeight(),
-                     0, frame * frameHeight, image.getWidth(), frameHeight);
-    }
+    g.drawImage (image,
+                 destination.getX(), destination.getY(), destination.getWidth(), destination.getHeight(),
+                 0, frame * frameHeight, image.getWidth(), frameHeight);
+}
 }

@@ -2,10 +2,10 @@
 
 namespace
 {
-    juce::Component* currentModal()
-    {
-        return juce::ModalComponentManager::getInstance()->getModalComponent (0);
-    }
+juce::Component* currentModal()
+{
+    return juce::ModalComponentManager::getInstance()->getModalComponent (0);
+}
 }
 
 void ModalOverlay::show (juce::Component& dialog, bool parentModal)

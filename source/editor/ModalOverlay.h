@@ -11,6 +11,6 @@
     the parent takes input again. Message thread. */
 namespace ModalOverlay
 {
-    void show (juce::Component& dialog, bool parentModal);
-    void hide (juce::Component& dialog, bool parentModal);
+void show (juce::Component& dialog, bool parentModal);
+void hide (juce::Component& dialog, bool parentModal);
 }

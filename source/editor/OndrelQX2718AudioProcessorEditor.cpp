@@ -12,30 +12,30 @@
 
 namespace
 {
-    /** The build's word size, shown after the version on the about panel. */
-    juce::String wordSizeSuffix()
-    {
-        return sizeof (void*) == 8 ? " (64bit)" : " (32bit)";
-    }
+/** The build's word size, shown after the version on the about panel. */
+juce::String wordSizeSuffix()
+{
+    return sizeof (void*) == 8 ? " (64bit)" : " (32bit)";
+}
 
-    /** Meter frame: ceiling of (frames - 1) x level in single precision (the
-        level's own), so 0.1 lights exactly one segment; silence and NaN show
-        frame 0, anything at or above full scale the last frame. */
-    int meterFrameFor (float level, int frameCount)
-    {
-        if (frameCount <= 1 || ! (level > 0.0f))
-            return 0;
+/** Meter frame: ceiling of (frames - 1) x level in single precision (the
+    level's own), so 0.1 lights exactly one segment; silence and NaN show
+    frame 0, anything at or above full scale the last frame. */
+int meterFrameFor (float level, int frameCount)
+{
+    if (frameCount <= 1 || ! (level > 0.0f))
+        return 0;
 
-        return juce::jmin (frameCount - 1, (int) std::ceil ((float) (frameCount - 1) * level));
-    }
+    return juce::jmin (frameCount - 1, (int) std::ceil ((float) (frameCount - 1) * level));
+}
 
-    /** The selector's position for a fuzzType value: that of the circuit that
-        plays (the index rule's ceiling), not the nearest step, which the
-        selector's own snapping would pick. */
-    double selectorValueFor (float fuzzType)
-    {
-        return Parameters::circuitIndexOf (fuzzType) / (double) (Parameters::numCircuits - 1);
-    }
+/** The selector's position for a fuzzType value: that of the circuit that
+    plays (the index rule's ceiling), not the nearest step, which the
+    selector's own snapping would pick. */
+double selectorValueFor (float fuzzType)
+{
+    return Parameters::circuitIndexOf (fuzzType) / (double) (Parameters::numCircuits - 1);
+}
 }
 
 OndrelQX2718AudioProcessorEditor::OndrelQX2718AudioProcessorEditor (OndrelQX2718AudioProcessor& p)
@@ -202,11 +202,11 @@ TevariKnob* OndrelQX2718AudioProcessorEditor::knobFor (int parameterIndex) const
     {
         case Parameters::fuzzType: return fuzzTypeKnob_.get();
         case Parameters::inputVol: return inputVolKnob_.get();
-        case Parameters::fuzz:     return fuzzKnob_.get();
-        case Parameters::tone:     return toneKnob_.get();
-        case Parameters::level:    return levelKnob_.get();
-        case Parameters::dryWet:   return dryWetKnob_.get();
-        default:                   return nullptr;
+        case Parameters::fuzz: return fuzzKnob_.get();
+        case Parameters::tone: return toneKnob_.get();
+        case Parameters::level: return levelKnob_.get();
+        case Parameters::dryWet: return dryWetKnob_.get();
+        default: return nullptr;
     }
 }
 
@@ -401,8 +401,7 @@ void OndrelQX2718AudioProcessorEditor::runPresetLoad()
 
 juce::String OndrelQX2718AudioProcessorEditor::newerVersionMessage (const juce::String& presetName)
 {
-    return "\"" + presetName + "\"\nwas made using a newer version of " + PluginIdentity::name
-         + ".\nTo use this preset correctly, please install the newest version from: " + downloadAddress;
+    return "\"" + presetName + "\"\nwas made using a newer version of " + PluginIdentity::name + ".\nTo use this preset correctly, please install the newest version from: " + downloadAddress;
 }
 
 void OndrelQX2718AudioProcessorEditor::showAbout()
@@ -437,11 +436,11 @@ void OndrelQX2718AudioProcessorEditor::performFileMenuItem (int itemId)
 {
     switch (itemId)
     {
-        case savePresetItem:   quickSave(); break;
+        case savePresetItem: quickSave(); break;
         case savePresetAsItem: showSaveBrowser(); break;
-        case userManualItem:   openUserManual(); break;
-        case websiteItem:      juce::URL (websiteAddress).launchInDefaultBrowser(); break;
-        default:               break;
+        case userManualItem: openUserManual(); break;
+        case websiteItem: juce::URL (websiteAddress).launchInDefaultBrowser(); break;
+        default: break;
     }
 }
 

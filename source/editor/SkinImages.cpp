@@ -1,10 +1,10 @@
 #include "editor/SkinImages.h"
 
 #if __has_include("OndrelSkinData.h")
- #include "OndrelSkinData.h"
- #define ONDREL_HAS_SKIN 1
+#include "OndrelSkinData.h"
+#define ONDREL_HAS_SKIN 1
 #else
- #define ONDREL_HAS_SKIN 0
+#define ONDREL_HAS_SKIN 0
 #endif
 
 juce::Image SkinImages::get (const char* resourceName)
@@ -25,8 +25,8 @@ juce::Image SkinImages::icon (int iconId)
     switch (iconId)
     {
         case warningIcon: return get ("icon_warning_png");
-        case errorIcon:   return get ("icon_error_png");
-        default:          return {};
+        case errorIcon: return get ("icon_error_png");
+        default: return {};
     }
 }
 
@@ -34,11 +34,11 @@ juce::Image SkinImages::buttonPicture (int pictureId)
 {
     switch (pictureId)
     {
-        case okPicture:        return get ("button_ok_png");
-        case cancelPicture:    return get ("button_cancel_png");
-        case savePicture:      return get ("button_save_png");
+        case okPicture: return get ("button_ok_png");
+        case cancelPicture: return get ("button_cancel_png");
+        case savePicture: return get ("button_save_png");
         case newFolderPicture: return get ("button_new_folder_png");
-        default:               return {};
+        default: return {};
     }
 }
 
@@ -47,7 +47,7 @@ juce::Image SkinImages::title (int titleKind)
     switch (titleKind)
     {
         case saveAsTitle: return get ("title_save_as_png");
-        case loadTitle:   return get ("title_load_png");
-        default:          return {};
+        case loadTitle: return get ("title_load_png");
+        default: return {};
     }
 }

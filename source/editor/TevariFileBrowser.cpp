@@ -8,21 +8,21 @@
 
 namespace
 {
-    using Flags = juce::FileBrowserComponent::FileChooserFlags;
+using Flags = juce::FileBrowserComponent::FileChooserFlags;
 
-    /** The framework's browser flags of a mode; 0 for an unknown mode. */
-    int flagsOf (int mode)
+/** The framework's browser flags of a mode; 0 for an unknown mode. */
+int flagsOf (int mode)
+{
+    switch (mode)
     {
-        switch (mode)
-        {
-            case 1: return Flags::openMode | Flags::canSelectFiles;
-            case 2: return Flags::openMode | Flags::canSelectFiles | Flags::canSelectMultipleItems;
-            case 3: return Flags::openMode | Flags::canSelectFiles | Flags::canSelectDirectories | Flags::canSelectMultipleItems;
-            case 4: return Flags::openMode | Flags::canSelectDirectories;
-            case 5: return Flags::saveMode | Flags::canSelectFiles | Flags::warnAboutOverwriting;
-            default: return 0;
-        }
+        case 1: return Flags::openMode | Flags::canSelectFiles;
+        case 2: return Flags::openMode | Flags::canSelectFiles | Flags::canSelectMultipleItems;
+        case 3: return Flags::openMode | Flags::canSelectFiles | Flags::canSelectDirectories | Flags::canSelectMultipleItems;
+        case 4: return Flags::openMode | Flags::canSelectDirectories;
+        case 5: return Flags::saveMode | Flags::canSelectFiles | Flags::warnAboutOverwriting;
+        default: return 0;
     }
+}
 }
 
 TevariFileBrowser::TevariFileBrowser (const juce::String& name, const juce::String& titleToKeep, const juce::File& root,

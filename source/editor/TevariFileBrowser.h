@@ -80,7 +80,7 @@ private:
     Tevari2StateKickButton confirmButton_ { "OK" };
     Tevari2StateKickButton cancelButton_ { "CANCEL" };
     Tevari2StateKickButton extraButton_ { "New Folder" };
-    std::unique_ptr<juce::LookAndFeel> browserLookAndFeel_;  // outlives the list that uses it
+    std::unique_ptr<juce::LookAndFeel> browserLookAndFeel_; // outlives the list that uses it
     std::unique_ptr<juce::WildcardFileFilter> fileFilter_;
     std::unique_ptr<juce::FileBrowserComponent> fileBrowser_;
     std::unique_ptr<TevariNewFolderComponent> newFolderComponent_;

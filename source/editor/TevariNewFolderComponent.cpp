@@ -6,8 +6,8 @@
 
 namespace
 {
-    constexpr int checkIntervalMs = 200;
-    constexpr float disabledAlpha = 0.5f;
+constexpr int checkIntervalMs = 200;
+constexpr float disabledAlpha = 0.5f;
 }
 
 TevariNewFolderComponent::TevariNewFolderComponent (const juce::String& name, juce::FileBrowserComponent& fileBrowser,

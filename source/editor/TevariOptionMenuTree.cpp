@@ -2,13 +2,13 @@
 
 namespace
 {
-    juce::Array<juce::File> childrenInNameOrder (const juce::File& folder, int kind, const juce::String& wildcard)
-    {
-        auto children = folder.findChildFiles (kind | juce::File::ignoreHiddenFiles, false, wildcard);
-        std::sort (children.begin(), children.end(), [] (const juce::File& a, const juce::File& b)
-                   { return a.getFileName().compareNatural (b.getFileName()) < 0; });
-        return children;
-    }
+juce::Array<juce::File> childrenInNameOrder (const juce::File& folder, int kind, const juce::String& wildcard)
+{
+    auto children = folder.findChildFiles (kind | juce::File::ignoreHiddenFiles, false, wildcard);
+    std::sort (children.begin(), children.end(), [] (const juce::File& a, const juce::File& b)
+               { return a.getFileName().compareNatural (b.getFileName()) < 0; });
+    return children;
+}
 }
 
 TevariOptionMenuTree::TevariOptionMenuTree (const juce::String& name)

@@ -67,7 +67,7 @@ private:
     juce::PopupMenu buildFolder (const juce::File& folder, const juce::File& target, int depth, bool& found);
     void listFile (juce::PopupMenu& menu, const juce::File& file, const juce::File& target, bool& found);
 
-    static constexpr int maximumDepth = 16;  // guards against folder links that loop
+    static constexpr int maximumDepth = 16; // guards against folder links that loop
 
     juce::PopupMenu rootMenu;
     int nextItemId = 1;

@@ -4,16 +4,16 @@ const std::vector<FactoryPresets::Preset>& FactoryPresets::all()
 {
     static const std::vector<Preset> presets {
         //  name                              circuit input  fuzz  tone  level  mix  oversampling
-        { "Big Fuzz - Wall Of Sustain",         0,   0.50f, 0.85f, 0.40f, 0.45f, 1.0f, 1 },
-        { "Big Fuzz - Scooped Lead",            0,   0.55f, 0.65f, 0.30f, 0.50f, 1.0f, 1 },
-        { "Sustainer Fuzz - Violin Swell",      1,   0.50f, 0.90f, 0.55f, 0.45f, 1.0f, 1 },
-        { "Sustainer Fuzz - Warm Drive",        1,   0.45f, 0.35f, 0.40f, 0.55f, 1.0f, 0 },
-        { "Trans Fuzz - Bright Rhythm",         2,   0.50f, 0.50f, 0.70f, 0.50f, 1.0f, 0 },
-        { "Trans Fuzz - Thick Chords",          2,   0.50f, 0.75f, 0.35f, 0.45f, 1.0f, 1 },
-        { "Vintage Fuzz - Sixties Buzz",        3,   0.55f, 0.70f, 0.60f, 0.50f, 1.0f, 1 },
-        { "Vintage Fuzz - Clean-Up Crunch",     3,   0.40f, 0.30f, 0.50f, 0.55f, 1.0f, 0 },
-        { "Zepp Fuzz - Searing Lead",           4,   0.55f, 0.90f, 0.65f, 0.45f, 1.0f, 2 },
-        { "Zepp Fuzz - Blues Grit",             4,   0.45f, 0.45f, 0.45f, 0.50f, 0.8f, 0 },
+        { "Big Fuzz - Wall Of Sustain", 0, 0.50f, 0.85f, 0.40f, 0.45f, 1.0f, 1 },
+        { "Big Fuzz - Scooped Lead", 0, 0.55f, 0.65f, 0.30f, 0.50f, 1.0f, 1 },
+        { "Sustainer Fuzz - Violin Swell", 1, 0.50f, 0.90f, 0.55f, 0.45f, 1.0f, 1 },
+        { "Sustainer Fuzz - Warm Drive", 1, 0.45f, 0.35f, 0.40f, 0.55f, 1.0f, 0 },
+        { "Trans Fuzz - Bright Rhythm", 2, 0.50f, 0.50f, 0.70f, 0.50f, 1.0f, 0 },
+        { "Trans Fuzz - Thick Chords", 2, 0.50f, 0.75f, 0.35f, 0.45f, 1.0f, 1 },
+        { "Vintage Fuzz - Sixties Buzz", 3, 0.55f, 0.70f, 0.60f, 0.50f, 1.0f, 1 },
+        { "Vintage Fuzz - Clean-Up Crunch", 3, 0.40f, 0.30f, 0.50f, 0.55f, 1.0f, 0 },
+        { "Zepp Fuzz - Searing Lead", 4, 0.55f, 0.90f, 0.65f, 0.45f, 1.0f, 2 },
+        { "Zepp Fuzz - Blues Grit", 4, 0.45f, 0.45f, 0.45f, 0.50f, 0.8f, 0 },
     };
     return presets;
 }

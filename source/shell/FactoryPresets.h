@@ -12,7 +12,7 @@ public:
     struct Preset
     {
         const char* name;
-        int circuit;           // 0 ... 4, as the fuzzType selector counts them
+        int circuit; // 0 ... 4, as the fuzzType selector counts them
         float inputVol, fuzz, tone, level, dryWet;
         int oversamplingIndex; // 0 ... 3 for 1x ... 8x
     };

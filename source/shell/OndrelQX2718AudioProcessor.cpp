@@ -10,10 +10,10 @@
 
 namespace
 {
-    constexpr int minimumBufferCapacity = 16384;
-    constexpr float gainFloor = 1e-15f;
-    constexpr float meterFloor = 2e-8f;
-    constexpr int switchPollIntervalMs = 10;
+constexpr int minimumBufferCapacity = 16384;
+constexpr float gainFloor = 1e-15f;
+constexpr float meterFloor = 2e-8f;
+constexpr int switchPollIntervalMs = 10;
 }
 
 OndrelQX2718AudioProcessor::OndrelQX2718AudioProcessor()
@@ -125,7 +125,8 @@ void OndrelQX2718AudioProcessor::prepareToPlay (double sampleRate, int samplesPe
 
 void OndrelQX2718AudioProcessor::runResetRoutine()
 {
-    auto live = [this] (int k) { return parameterValues[(size_t) k].load (std::memory_order_relaxed); };
+    auto live = [this] (int k)
+    { return parameterValues[(size_t) k].load (std::memory_order_relaxed); };
 
     meterLevel = 0.0f;
     inputLevel.store (0.0f, std::memory_order_relaxed);
@@ -453,7 +454,7 @@ void OndrelQX2718AudioProcessor::takeCrossfadeRequest()
 void OndrelQX2718AudioProcessor::forwardKnobs()
 {
     const int target = modelCrossfade.load (std::memory_order_relaxed) ? incomingModel.load (std::memory_order_relaxed)
-                                                                        : activeModel.load (std::memory_order_relaxed);
+                                                                       : activeModel.load (std::memory_order_relaxed);
 
     auto forward = [&] (int parameterIndex, int modelIndex, float& sent)
     {

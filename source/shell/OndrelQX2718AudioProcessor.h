@@ -131,9 +131,9 @@ public:
 
     //==============================================================================
     // Read by the editor.
-    std::atomic<float> inputLevel { 0.0f };     // audio thread writes, editor reads
-    std::atomic<float> clipIndicator { 0.0f };  // audio thread writes, editor reads
-    std::atomic<bool> presetChanged { false };   // processor sets, editor clears
+    std::atomic<float> inputLevel { 0.0f };    // audio thread writes, editor reads
+    std::atomic<float> clipIndicator { 0.0f }; // audio thread writes, editor reads
+    std::atomic<bool> presetChanged { false }; // processor sets, editor clears
     std::atomic<bool> parametersChanged { false };
     std::atomic<bool> channelChanged { false };
 
@@ -203,11 +203,11 @@ private:
 
     //==============================================================================
     std::array<ProcessorParameter*, Parameters::count> hostParameters {};
-    std::atomic<bool> hostKeepsNaturalBusWidth { false };  // message thread writes, layout checks read
+    std::atomic<bool> hostKeepsNaturalBusWidth { false }; // message thread writes, layout checks read
 
     std::array<ProgramRecord, PluginIdentity::numPrograms> programs;
     std::atomic<int> currentProgram { 0 };
-    std::array<std::atomic<float>, Parameters::count> parameterValues {};  // any thread writes, audio thread reads
+    std::array<std::atomic<float>, Parameters::count> parameterValues {}; // any thread writes, audio thread reads
 
     // Circuit models in circuit order, and the dry-path alignment filter.
     BigMuffFuzz bigFuzz;
@@ -246,12 +246,12 @@ private:
     // circuit completely, then publishes its index in crossfadeRequest with
     // release; the audio thread takes it with acquire once per block.
     static constexpr int noRequest = -1;
-    std::atomic<int> activeModel { 0 };          // audio thread writes, timer reads
-    std::atomic<int> targetModel { 0 };          // timer writes (and reset routine), audio reads
-    std::atomic<bool> modelCrossfade { false };  // audio thread writes, timer reads
-    std::atomic<int> incomingModel { 0 };        // audio thread writes, timer reads: the circuit fading in
+    std::atomic<int> activeModel { 0 };         // audio thread writes, timer reads
+    std::atomic<int> targetModel { 0 };         // timer writes (and reset routine), audio reads
+    std::atomic<bool> modelCrossfade { false }; // audio thread writes, timer reads
+    std::atomic<int> incomingModel { 0 };       // audio thread writes, timer reads: the circuit fading in
     std::atomic<int> crossfadeRequest { noRequest };
-    std::atomic<int> oversamplingIndex { 0 };    // timer writes, audio reads
+    std::atomic<int> oversamplingIndex { 0 };     // timer writes, audio reads
     std::atomic<bool> alignmentPending { false }; // timer raises, audio thread clears
 
     // fuzzType / oversampling changes arm the switch without touching the
@@ -259,14 +259,14 @@ private:
     // request; the message-thread timer takes it in real time, the
     // rendering thread while the host renders offline.
     SwitchRequest switchRequest;
-    std::atomic<bool> switchRunning { false };  // whichever thread runs the switch holds it
-    int publication = noRequest;                 // prepareSwitch writes, publishSwitch reads (switching thread)
+    std::atomic<bool> switchRunning { false }; // whichever thread runs the switch holds it
+    int publication = noRequest;               // prepareSwitch writes, publishSwitch reads (switching thread)
 
     // Samples rendered since preparation: audio thread writes, setParameter
     // reads to stamp offline deadlines.
     std::atomic<std::int64_t> renderPosition { 0 };
-    int offlineSwitchDelay = 2205;               // written in prepareToPlay
-    bool modelsRenderOffline = false;            // audio thread
+    int offlineSwitchDelay = 2205;    // written in prepareToPlay
+    bool modelsRenderOffline = false; // audio thread
 
     // The LV2 host learns parameter values only from change notifications:
     // after construction, a program change or a state restore, the timer

@@ -6,23 +6,23 @@ namespace Parameters
 {
 namespace
 {
-    const char* const circuitNames[numCircuits] = { "Big Fuzz", "Sustainer Fuzz", "Trans Fuzz", "Vintage Fuzz", "Zepp Fuzz" };
-    const char* const oversamplingNames[numOversamplingChoices] = { "1x Oversampling", "2x Oversampling", "4x Oversampling", "8x Oversampling" };
+const char* const circuitNames[numCircuits] = { "Big Fuzz", "Sustainer Fuzz", "Trans Fuzz", "Vintage Fuzz", "Zepp Fuzz" };
+const char* const oversamplingNames[numOversamplingChoices] = { "1x Oversampling", "2x Oversampling", "4x Oversampling", "8x Oversampling" };
 
-    // Not printf: hosts set LC_NUMERIC from the user's locale, which would
-    // turn the point into a comma. JUCE formats in the classic locale.
-    juce::String twoDecimals (float value)
-    {
-        return juce::String ((double) value, 2);
-    }
+// Not printf: hosts set LC_NUMERIC from the user's locale, which would
+// turn the point into a comma. JUCE formats in the classic locale.
+juce::String twoDecimals (float value)
+{
+    return juce::String ((double) value, 2);
+}
 
-    int ceilingOfProduct (float factor, float value) noexcept
-    {
-        // The product is rounded to single precision before the ceiling, so
-        // 3 x 0.33333334f is exactly 1 and selects index 1.
-        const float product = factor * sanitise (value);
-        return (int) std::ceil (product);
-    }
+int ceilingOfProduct (float factor, float value) noexcept
+{
+    // The product is rounded to single precision before the ceiling, so
+    // 3 x 0.33333334f is exactly 1 and selects index 1.
+    const float product = factor * sanitise (value);
+    return (int) std::ceil (product);
+}
 }
 
 const char* idOf (int index) noexcept { return isValidIndex (index) ? table[(size_t) index].id : ""; }
@@ -64,15 +64,15 @@ juce::String textOf (int index, float value)
 {
     switch (index)
     {
-        case onBypass:     return value == 0.0f ? "Off" : "On";
+        case onBypass: return value == 0.0f ? "Off" : "On";
         case inputVol:
         case fuzz:
         case tone:
-        case level:        return twoDecimals (value * 10.0f);
-        case dryWet:       return twoDecimals ((1.0f - value) * 100.0f) + "% Dry / " + twoDecimals (value * 100.0f) + "% Wet";
-        case fuzzType:     return circuitName (circuitIndexOf (value));
+        case level: return twoDecimals (value * 10.0f);
+        case dryWet: return twoDecimals ((1.0f - value) * 100.0f) + "% Dry / " + twoDecimals (value * 100.0f) + "% Wet";
+        case fuzzType: return circuitName (circuitIndexOf (value));
         case oversampling: return oversamplingName (oversamplingIndexOf (value));
-        default:           return {};
+        default: return {};
     }
 }
 

@@ -4,44 +4,44 @@
 
 namespace
 {
-    juce::File& documentsOverride()
-    {
-        static juce::File folder;
-        return folder;
-    }
+juce::File& documentsOverride()
+{
+    static juce::File folder;
+    return folder;
+}
 
-    /** The components of a path with "." dropped and ".." applied; false when
-        ".." would climb above the first component. */
-    bool normaliseComponents (const juce::String& path, juce::StringArray& components)
-    {
-        juce::StringArray parts;
-        parts.addTokens (path.replaceCharacter ('\\', '/'), "/", {});
+/** The components of a path with "." dropped and ".." applied; false when
+    ".." would climb above the first component. */
+bool normaliseComponents (const juce::String& path, juce::StringArray& components)
+{
+    juce::StringArray parts;
+    parts.addTokens (path.replaceCharacter ('\\', '/'), "/", {});
 
-        for (const auto& part : parts)
+    for (const auto& part : parts)
+    {
+        if (part.isEmpty() || part == ".")
+            continue;
+
+        if (part == "..")
         {
-            if (part.isEmpty() || part == ".")
-                continue;
+            if (components.isEmpty())
+                return false;
 
-            if (part == "..")
-            {
-                if (components.isEmpty())
-                    return false;
-
-                components.remove (components.size() - 1);
-                continue;
-            }
-
-            components.add (part);
+            components.remove (components.size() - 1);
+            continue;
         }
 
-        return true;
+        components.add (part);
     }
 
-    bool looksAbsolute (const juce::String& path)
-    {
-        const auto first = path[0];
-        return first == '/' || first == '\\' || first == '~' || (path.length() > 1 && path[1] == ':');
-    }
+    return true;
+}
+
+bool looksAbsolute (const juce::String& path)
+{
+    const auto first = path[0];
+    return first == '/' || first == '\\' || first == '~' || (path.length() > 1 && path[1] == ':');
+}
 }
 
 juce::File PresetFolder::getDocumentsFolder()

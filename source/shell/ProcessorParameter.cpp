@@ -4,7 +4,8 @@
 
 ProcessorParameter::ProcessorParameter (OndrelQX2718AudioProcessor& owner, int index)
     : juce::AudioProcessorParameterWithID (juce::ParameterID { Parameters::idOf (index), 1 }, Parameters::idOf (index)),
-      processor (owner), parameterIndex (index)
+      processor (owner),
+      parameterIndex (index)
 {
 }
 

@@ -7,33 +7,34 @@
 
 namespace
 {
-    StateDocument::Values valuesOf (const ProgramRecord& record, int channel)
-    {
-        StateDocument::Values values {};
+StateDocument::Values valuesOf (const ProgramRecord& record, int channel)
+{
+    StateDocument::Values values {};
 
-        for (int k = 0; k < Parameters::count; ++k)
-            values[(size_t) k] = record.value (channel, k);
+    for (int k = 0; k < Parameters::count; ++k)
+        values[(size_t) k] = record.value (channel, k);
 
-        return values;
-    }
+    return values;
+}
 
-    int channelFrom (int integer) { return juce::jlimit (0, ProgramRecord::numChannels - 1, integer); }
+int channelFrom (int integer) { return juce::jlimit (0, ProgramRecord::numChannels - 1, integer); }
 
-    void addChannelElement (juce::XmlElement& parent, const ProgramRecord& record, int channel)
-    {
-        auto* element = parent.createNewChildElement ("Channel");
-        element->setAttribute ("channel", channel);
-        element->setAttribute ("presetPath", record.presetPath[channel]);
-        StateDocument::addValueElements (*element, valuesOf (record, channel));
-    }
+void addChannelElement (juce::XmlElement& parent, const ProgramRecord& record, int channel)
+{
+    auto* element = parent.createNewChildElement ("Channel");
+    element->setAttribute ("channel", channel);
+    element->setAttribute ("presetPath", record.presetPath[channel]);
+    StateDocument::addValueElements (*element, valuesOf (record, channel));
+}
 
-    /** Reads one "Channel" element (attributes and children by position) into
-        a channel of a record. */
-    void readChannelElement (const juce::XmlElement& element, ProgramRecord& record, int channel)
-    {
-        record.presetPath[channel] = StateDocument::attributeAt (element, 1);
-        StateDocument::forEachValue (element, [&] (int index, float value) { record.setValue (channel, index, value); });
-    }
+/** Reads one "Channel" element (attributes and children by position) into
+    a channel of a record. */
+void readChannelElement (const juce::XmlElement& element, ProgramRecord& record, int channel)
+{
+    record.presetPath[channel] = StateDocument::attributeAt (element, 1);
+    StateDocument::forEachValue (element, [&] (int index, float value)
+                                 { record.setValue (channel, index, value); });
+}
 }
 
 //==============================================================================
@@ -214,7 +215,13 @@ void OndrelQX2718AudioProcessor::copyChannel (int destination, int source)
 //==============================================================================
 int OndrelQX2718AudioProcessor::applyPresetDocument (std::unique_ptr<juce::XmlElement> document)
 {
-    enum Status { notAPreset = 0, applied = 1, otherProduct = 2, appliedFromNewerVersion = 4 };
+    enum Status
+    {
+        notAPreset = 0,
+        applied = 1,
+        otherProduct = 2,
+        appliedFromNewerVersion = 4
+    };
 
     if (! StateDocument::isDocument (document.get()))
         return notAPreset;
@@ -236,7 +243,8 @@ int OndrelQX2718AudioProcessor::applyPresetDocument (std::unique_ptr<juce::XmlEl
     if (StateDocument::attributeAt (*properties, 0) != StateDocument::productId)
         return otherProduct;
 
-    StateDocument::forEachValue (*properties, [this] (int index, float value) { setParameterInGesture (index, value, getParameter (index)); });
+    StateDocument::forEachValue (*properties, [this] (int index, float value)
+                                 { setParameterInGesture (index, value, getParameter (index)); });
 
     const double version = StateDocument::attributeAt (*properties, 2).getDoubleValue();
     return version > 1.0 ? appliedFromNewerVersion : applied;
@@ -254,14 +262,14 @@ bool OndrelQX2718AudioProcessor::presetDiffersFromCurrent (std::unique_ptr<juce:
 
         bool differs = false;
 
-        StateDocument::forEachValue (*properties, [&] (int index, float stored) {
+        StateDocument::forEachValue (*properties, [&] (int index, float stored)
+                                     {
             float current = getParameter (index);
 
             if (index == Parameters::onBypass)
                 current = current > 0.0f ? 1.0f : 0.0f;
 
-            differs = differs || std::abs (current - stored) >= 1.0e-5f;
-        });
+            differs = differs || std::abs (current - stored) >= 1.0e-5f; });
 
         if (differs)
             return true;

@@ -6,49 +6,49 @@
 
 namespace
 {
-    constexpr juce::uint32 chunkMagic = 0x21324356;  // "VC2!" little-endian
+constexpr juce::uint32 chunkMagic = 0x21324356; // "VC2!" little-endian
 
-    // Far above any document this system writes (a full state is about 12 kB).
-    constexpr size_t maxDocumentBytes = 16 * 1024 * 1024;
+// Far above any document this system writes (a full state is about 12 kB).
+constexpr size_t maxDocumentBytes = 16 * 1024 * 1024;
 
-    /** True when the text ends with the root's closing tag, or with "/>" for
-        a root without content. */
-    bool closesRoot (const juce::String& text, const juce::XmlElement& root)
-    {
-        const auto trimmed = text.trimEnd();
+/** True when the text ends with the root's closing tag, or with "/>" for
+    a root without content. */
+bool closesRoot (const juce::String& text, const juce::XmlElement& root)
+{
+    const auto trimmed = text.trimEnd();
 
-        if (! trimmed.endsWithChar ('>'))
-            return false;
+    if (! trimmed.endsWithChar ('>'))
+        return false;
 
-        if (root.getNumChildElements() == 0 && root.getAllSubText().isEmpty() && trimmed.endsWith ("/>"))
-            return true;
+    if (root.getNumChildElements() == 0 && root.getAllSubText().isEmpty() && trimmed.endsWith ("/>"))
+        return true;
 
-        const auto closing = trimmed.fromLastOccurrenceOf ("</", false, false).dropLastCharacters (1).trim();
-        return trimmed.contains ("</") && closing == root.getTagName();
-    }
+    const auto closing = trimmed.fromLastOccurrenceOf ("</", false, false).dropLastCharacters (1).trim();
+    return trimmed.contains ("</") && closing == root.getTagName();
+}
 
-    /** Whether the text keeps to what our documents use, as far as the
-        framework's parser cannot be trusted with the rest: no document type
-        (declared entities expand without bound) and no processing
-        instruction but a leading XML declaration (text after one inside an
-        element sends the parser round a loop that never ends). Either would
-        let a crafted project or preset hang the message thread. */
-    bool keepsToWhatOurDocumentsUse (const juce::String& text)
-    {
-        if (text.containsIgnoreCase ("<!DOCTYPE") || text.containsIgnoreCase ("<!ENTITY"))
-            return false;
+/** Whether the text keeps to what our documents use, as far as the
+    framework's parser cannot be trusted with the rest: no document type
+    (declared entities expand without bound) and no processing
+    instruction but a leading XML declaration (text after one inside an
+    element sends the parser round a loop that never ends). Either would
+    let a crafted project or preset hang the message thread. */
+bool keepsToWhatOurDocumentsUse (const juce::String& text)
+{
+    if (text.containsIgnoreCase ("<!DOCTYPE") || text.containsIgnoreCase ("<!ENTITY"))
+        return false;
 
-        const int first = text.indexOf ("<?");
+    const int first = text.indexOf ("<?");
 
-        if (first < 0)
-            return true;
+    if (first < 0)
+        return true;
 
-        if (text.substring (0, first).trim().isNotEmpty())
-            return false;
+    if (text.substring (0, first).trim().isNotEmpty())
+        return false;
 
-        const int end = text.indexOf (first + 2, "?>");
-        return end >= 0 && text.indexOf (end + 2, "<?") < 0;
-    }
+    const int end = text.indexOf (first + 2, "?>");
+    return end >= 0 && text.indexOf (end + 2, "<?") < 0;
+}
 }
 
 std::unique_ptr<juce::XmlElement> StateDocument::createRoot (juce::XmlElement*& properties)
@@ -79,10 +79,10 @@ juce::String StateDocument::valueText (int index, float value)
 {
     switch (index)
     {
-        case Parameters::onBypass:     return value > 0.0f ? "true" : "false";
-        case Parameters::fuzzType:     return juce::String (Parameters::circuitIndexOf (value));
+        case Parameters::onBypass: return value > 0.0f ? "true" : "false";
+        case Parameters::fuzzType: return juce::String (Parameters::circuitIndexOf (value));
         case Parameters::oversampling: return juce::String (Parameters::oversamplingIndexOf (value));
-        default:                       return juce::String (value, 5);
+        default: return juce::String (value, 5);
     }
 }
 
@@ -90,10 +90,10 @@ float StateDocument::valueFromText (int index, const juce::String& text)
 {
     switch (index)
     {
-        case Parameters::onBypass:     return text.trim() == "true" ? 1.0f : 0.0f;
-        case Parameters::fuzzType:     return Parameters::sanitise (text.getFloatValue() * 0.25f);
+        case Parameters::onBypass: return text.trim() == "true" ? 1.0f : 0.0f;
+        case Parameters::fuzzType: return Parameters::sanitise (text.getFloatValue() * 0.25f);
         case Parameters::oversampling: return Parameters::sanitise ((float) (text.getDoubleValue() / 3.0));
-        default:                       return Parameters::sanitise (text.getFloatValue());
+        default: return Parameters::sanitise (text.getFloatValue());
     }
 }
 

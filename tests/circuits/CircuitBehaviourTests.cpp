@@ -17,23 +17,23 @@ using namespace circuit_test;
 
 namespace
 {
-    // Enough samples for the restart fade-in (4096) and a knob glide (2048).
-    constexpr int settleSamples = 8192;
-    // Silence after a zero numerator: only the 1e-20 denormal guard remains.
-    constexpr float silenceLimit = 1e-12f;
-    // The tables' single-precision geometry makes the lookup at input 0 and
-    // state 0 about 1e-8 rather than 0; a shared state would give ~0.1.
-    constexpr float tableCentreLimit = 1e-6f;
+// Enough samples for the restart fade-in (4096) and a knob glide (2048).
+constexpr int settleSamples = 8192;
+// Silence after a zero numerator: only the 1e-20 denormal guard remains.
+constexpr float silenceLimit = 1e-12f;
+// The tables' single-precision geometry makes the lookup at input 0 and
+// state 0 about 1e-8 rather than 0; a shared state would give ~0.1.
+constexpr float tableCentreLimit = 1e-6f;
 
-    template <typename Model>
-    class EveryCircuit : public ::testing::Test
-    {
-    protected:
-        Model model;
-    };
+template <typename Model>
+class EveryCircuit : public ::testing::Test
+{
+protected:
+    Model model;
+};
 
-    using Circuits = ::testing::Types<BigMuffFuzz, PF, BigMuff227Fuzz, IFZ5, ToneBender>;
-    TYPED_TEST_SUITE (EveryCircuit, Circuits);
+using Circuits = ::testing::Types<BigMuffFuzz, PF, BigMuff227Fuzz, IFZ5, ToneBender>;
+TYPED_TEST_SUITE (EveryCircuit, Circuits);
 }
 
 TYPED_TEST (EveryCircuit, MonoEqualsLeftChannelOfStereoAtEveryFactor)
@@ -75,7 +75,12 @@ TYPED_TEST (EveryCircuit, LevelZeroIsSilentAfterTheGlide)
 
 TYPED_TEST (EveryCircuit, FactorIsCappedByTheHostRate)
 {
-    struct Case { float rate; int requested; int applied; };
+    struct Case
+    {
+        float rate;
+        int requested;
+        int applied;
+    };
     const Case cases[] = { { 44100.0f, 3, 3 }, { 96000.0f, 3, 2 }, { 192000.0f, 3, 1 }, { 384000.0f, 2, 0 } };
 
     for (const auto& c : cases)
@@ -130,22 +135,22 @@ TEST (TransFuzzOutputStage, PassbandGainIsMinusOnePointFiveTimesLevel)
 
 namespace
 {
-    /** Drives the first clipper hard; the second, fed silence, must stay at
-        the table's centre value, which it could not with a shared state. */
-    template <typename Model>
-    void expectClippersKeepSeparateStates (int factorIndex)
-    {
-        Model model;
-        prepare (model, testRate, factorIndex);
-        auto loud = sine (1024, 220.0, 0.5, testRate);
-        std::vector<float> quiet (1024, 0.0f);
-        model.firstClipper.processMono (loud.data(), (int) loud.size());
-        model.secondClipper.processMono (quiet.data(), (int) quiet.size());
+/** Drives the first clipper hard; the second, fed silence, must stay at
+    the table's centre value, which it could not with a shared state. */
+template <typename Model>
+void expectClippersKeepSeparateStates (int factorIndex)
+{
+    Model model;
+    prepare (model, testRate, factorIndex);
+    auto loud = sine (1024, 220.0, 0.5, testRate);
+    std::vector<float> quiet (1024, 0.0f);
+    model.firstClipper.processMono (loud.data(), (int) loud.size());
+    model.secondClipper.processMono (quiet.data(), (int) quiet.size());
 
-        EXPECT_GT (std::abs (loud[100]), 0.01f);
-        for (float s : quiet)
-            ASSERT_LT (std::abs (s), tableCentreLimit);
-    }
+    EXPECT_GT (std::abs (loud[100]), 0.01f);
+    for (float s : quiet)
+        ASSERT_LT (std::abs (s), tableCentreLimit);
+}
 }
 
 TEST (TransFuzzClippers, KeepSeparateStates) { expectClippersKeepSeparateStates<BigMuff227Fuzz> (2); }

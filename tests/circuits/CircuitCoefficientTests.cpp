@@ -23,49 +23,58 @@
 
 namespace
 {
-    // Exact component arithmetic agrees to a few ulps.
-    constexpr double exactTolerance = 1e-12;
-    // Laws through a single-precision taper carry its rounding (about 1e-8).
-    constexpr double taperTolerance = 1e-6;
-    // A coefficient that should vanish may keep rounding noise of this size.
-    constexpr double zeroTolerance = 1e-18;
+// Exact component arithmetic agrees to a few ulps.
+constexpr double exactTolerance = 1e-12;
+// Laws through a single-precision taper carry its rounding (about 1e-8).
+constexpr double taperTolerance = 1e-6;
+// A coefficient that should vanish may keep rounding noise of this size.
+constexpr double zeroTolerance = 1e-18;
 
-    enum Poly { den, num };
+enum Poly
+{
+    den,
+    num
+};
 
-    struct CoefficientCase
+struct CoefficientCase
+{
+    std::string label;
+    std::function<std::vector<double> (Poly)> prototype;
+    Poly poly;
+    int power;
+    double expected;
+    double relativeTolerance;
+};
+
+template <int N>
+std::function<std::vector<double> (Poly)> of (AnalogPrototype<N> p)
+{
+    return [p] (Poly which)
     {
-        std::string label;
-        std::function<std::vector<double> (Poly)> prototype;
-        Poly poly;
-        int power;
-        double expected;
-        double relativeTolerance;
+        const auto& a = which == den ? p.denominator : p.numerator;
+        return std::vector<double> (a.begin(), a.end());
     };
+}
 
-    template <int N>
-    std::function<std::vector<double> (Poly)> of (AnalogPrototype<N> p)
+void checkAll (const std::vector<CoefficientCase>& cases)
+{
+    for (const auto& c : cases)
     {
-        return [p] (Poly which)
-        {
-            const auto& a = which == den ? p.denominator : p.numerator;
-            return std::vector<double> (a.begin(), a.end());
-        };
+        const double actual = c.prototype (c.poly)[(size_t) c.power];
+        const double allowed = c.expected == 0.0 ? zeroTolerance : std::abs (c.expected) * c.relativeTolerance;
+        EXPECT_NEAR (actual, c.expected, allowed) << c.label << (c.poly == den ? " a" : " b") << c.power;
     }
-
-    void checkAll (const std::vector<CoefficientCase>& cases)
-    {
-        for (const auto& c : cases)
-        {
-            const double actual = c.prototype (c.poly)[(size_t) c.power];
-            const double allowed = c.expected == 0.0 ? zeroTolerance : std::abs (c.expected) * c.relativeTolerance;
-            EXPECT_NEAR (actual, c.expected, allowed) << c.label << (c.poly == den ? " a" : " b") << c.power;
-        }
-    }
+}
 }
 
 TEST (KnobTaper, LogAndReverseLogHitTheirAnchorPoints)
 {
-    struct Case { float knob; float w; float c; };
+    struct Case
+    {
+        float knob;
+        float w;
+        float c;
+    };
     const Case cases[] = { { 0.0f, 0.0f, 0.0f }, { 0.5f, 0.1f, 0.9f }, { 1.0f, 1.0f, 1.0f } };
 
     for (const auto& c : cases)

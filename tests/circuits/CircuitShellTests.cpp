@@ -14,36 +14,36 @@ using namespace circuit_test;
 
 namespace
 {
-    // A quarter-second fade accumulates 1/11025 in single precision; the
-    // sum may reach 1 a sample early or late.
-    constexpr int accumulationSlack = 2;
-    constexpr int quarterSecond = 11025;
+// A quarter-second fade accumulates 1/11025 in single precision; the
+// sum may reach 1 a sample early or late.
+constexpr int accumulationSlack = 2;
+constexpr int quarterSecond = 11025;
 
-    class ShellFixture : public ::testing::Test
+class ShellFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override { prepare (model, testRate, 0); }
+
+    void runUntilActive()
     {
-    protected:
-        void SetUp() override { prepare (model, testRate, 0); }
+        runMono (model, 4097);
+        ASSERT_EQ (model.getFadeMode(), CircuitModel::active);
+    }
 
-        void runUntilActive()
-        {
-            runMono (model, 4097);
-            ASSERT_EQ (model.getFadeMode(), CircuitModel::active);
-        }
+    void requestFactor (int index)
+    {
+        model.setParameter (4, (float) index / 3.0f);
+        model.applyParameter (4);
+    }
 
-        void requestFactor (int index)
-        {
-            model.setParameter (4, (float) index / 3.0f);
-            model.applyParameter (4);
-        }
+    void bypass (bool off)
+    {
+        model.setParameter (0, off ? 0.0f : 1.0f);
+        model.applyParameter (0);
+    }
 
-        void bypass (bool off)
-        {
-            model.setParameter (0, off ? 0.0f : 1.0f);
-            model.applyParameter (0);
-        }
-
-        BigMuffFuzz model;
-    };
+    BigMuffFuzz model;
+};
 }
 
 TEST_F (ShellFixture, RestartFadesInFromSilenceOver4096Samples)
@@ -234,9 +234,12 @@ TEST_F (ShellFixture, ZeroLengthBlocksChangeNothingButMutedStillReportsSilence)
 
 TEST (ShellRateClasses, BoundaryRatesTakeTheLongerLengths)
 {
-    struct Case { float rate; int engageLength; };
-    const Case cases[] = { { 34049.0f, 1024 }, { 34050.0f, 2048 }, { 67999.0f, 2048 },
-                           { 68000.0f, 4096 }, { 135999.0f, 4096 }, { 136000.0f, 8192 } };
+    struct Case
+    {
+        float rate;
+        int engageLength;
+    };
+    const Case cases[] = { { 34049.0f, 1024 }, { 34050.0f, 2048 }, { 67999.0f, 2048 }, { 68000.0f, 4096 }, { 135999.0f, 4096 }, { 136000.0f, 8192 } };
 
     for (const auto& c : cases)
     {

@@ -20,86 +20,86 @@
 
 namespace
 {
-    constexpr float rate = 44100.0f;
-    constexpr double stageGain = 30.303;
-    constexpr int blockSizes[] = { 1, 2, 7, 64, 3, 500, 1, 2048 };
+constexpr float rate = 44100.0f;
+constexpr double stageGain = 30.303;
+constexpr int blockSizes[] = { 1, 2, 7, 64, 3, 500, 1, 2048 };
 
-    /** The 14th-order lowpass in its paired form, sums left to right; with
-        no coefficients (1x) it passes the input through. */
-    struct ReferenceLowpass
+/** The 14th-order lowpass in its paired form, sums left to right; with
+    no coefficients (1x) it passes the input through. */
+struct ReferenceLowpass
+{
+    const double* b = nullptr;
+    const double* a = nullptr;
+    double x[15] {};
+    double y[15] {}; // y[1 ... 14]
+
+    double step (double input)
     {
-        const double* b = nullptr;
-        const double* a = nullptr;
-        double x[15] {};
-        double y[15] {}; // y[1 ... 14]
+        if (b == nullptr)
+            return input;
 
-        double step (double input)
-        {
-            if (b == nullptr)
-                return input;
+        for (int k = 14; k > 0; --k)
+            x[k] = x[k - 1];
+        x[0] = input;
 
-            for (int k = 14; k > 0; --k)
-                x[k] = x[k - 1];
-            x[0] = input;
+        double acc = b[0] * (x[0] + x[14]);
+        for (int k = 1; k < 7; ++k)
+            acc = acc + b[k] * (x[k] + x[14 - k]);
+        acc = acc + b[7] * x[7];
 
-            double acc = b[0] * (x[0] + x[14]);
-            for (int k = 1; k < 7; ++k)
-                acc = acc + b[k] * (x[k] + x[14 - k]);
-            acc = acc + b[7] * x[7];
+        for (int k = 1; k <= 14; ++k)
+            acc = acc - a[k] * y[k];
 
-            for (int k = 1; k <= 14; ++k)
-                acc = acc - a[k] * y[k];
+        const double out = (acc + 1e-20) - 1e-20;
+        for (int k = 14; k > 1; --k)
+            y[k] = y[k - 1];
+        y[1] = out;
+        return out;
+    }
+};
 
-            const double out = (acc + 1e-20) - 1e-20;
-            for (int k = 14; k > 1; --k)
-                y[k] = y[k - 1];
-            y[1] = out;
-            return out;
-        }
-    };
+struct ReferenceClipper
+{
+    int factor;
+    ReferenceLowpass up[2], down[2];
+    BigMuff227TableReader reader;
 
-    struct ReferenceClipper
+    explicit ReferenceClipper (int factorIndex) : factor (1 << factorIndex)
     {
-        int factor;
-        ReferenceLowpass up[2], down[2];
-        BigMuff227TableReader reader;
-
-        explicit ReferenceClipper (int factorIndex) : factor (1 << factorIndex)
+        if (factorIndex > 0)
         {
-            if (factorIndex > 0)
+            const auto& set = OversamplingCoefficients::sets[factorIndex - 1];
+            for (int c = 0; c < 2; ++c)
             {
-                const auto& set = OversamplingCoefficients::sets[factorIndex - 1];
-                for (int c = 0; c < 2; ++c)
-                {
-                    up[c] = { set.numerator.data(), set.denominator.data() };
-                    down[c] = { set.numerator.data(), set.denominator.data() };
-                }
+                up[c] = { set.numerator.data(), set.denominator.data() };
+                down[c] = { set.numerator.data(), set.denominator.data() };
             }
-
-            reader.setSampleRate (rate);
-            reader.openTable ("TFZD1", false);
-            reader.setOversamplingIndex (factorIndex);
-            reader.clearState();
-            reader.updateCoefficients();
-            reader.commitTable();
         }
 
-        float clip (float sample, int channel)
+        reader.setSampleRate (rate);
+        reader.openTable ("TFZD1", false);
+        reader.setOversamplingIndex (factorIndex);
+        reader.clearState();
+        reader.updateCoefficients();
+        reader.commitTable();
+    }
+
+    float clip (float sample, int channel)
+    {
+        double kept = 0.0;
+
+        for (int k = 0; k < factor; ++k)
         {
-            double kept = 0.0;
-
-            for (int k = 0; k < factor; ++k)
-            {
-                const double stuffed = k == 0 ? (double) sample * (double) factor * stageGain : 0.0;
-                const double shaped = reader.lookup (OpampLimiter::limit (up[channel].step (stuffed)), channel);
-                const double decimated = down[channel].step (shaped);
-                if (k == 0)
-                    kept = decimated;
-            }
-
-            return (float) kept;
+            const double stuffed = k == 0 ? (double) sample * (double) factor * stageGain : 0.0;
+            const double shaped = reader.lookup (OpampLimiter::limit (up[channel].step (stuffed)), channel);
+            const double decimated = down[channel].step (shaped);
+            if (k == 0)
+                kept = decimated;
         }
-    };
+
+        return (float) kept;
+    }
+};
 }
 
 TEST (OversampledClipperReference, EveryFactorMonoAndStereoMatchesThePlainComputationBitForBit)

@@ -19,7 +19,8 @@ constexpr double rootTolerance = 1e-7;
 /** Plain bisection on the diode rule, independent of the generator's solver. */
 double bisectRoot (double x, double s, double kr, double a, double v)
 {
-    auto f = [&] (double y) { return x - y - kr * (y - s) - a * std::sinh (y / v); };
+    auto f = [&] (double y)
+    { return x - y - kr * (y - s) - a * std::sinh (y / v); };
     double low = -10.0, high = 10.0;
     for (int i = 0; i < 200; ++i)
     {
@@ -43,9 +44,7 @@ const float* valuesOf (const std::vector<unsigned char>& image)
 
 TEST (DiodeTableNames, DropTheFractionOfTheRateInKilohertz)
 {
-    const std::pair<float, const char*> cases[] = { { 44100.0f, "BFZD1Output44.dat" }, { 48000.0f, "BFZD1Output48.dat" },
-                                                    { 88200.0f, "BFZD1Output88.dat" }, { 176400.0f, "BFZD1Output176.dat" },
-                                                    { 352800.0f, "BFZD1Output352.dat" }, { 384000.0f, "BFZD1Output384.dat" } };
+    const std::pair<float, const char*> cases[] = { { 44100.0f, "BFZD1Output44.dat" }, { 48000.0f, "BFZD1Output48.dat" }, { 88200.0f, "BFZD1Output88.dat" }, { 176400.0f, "BFZD1Output176.dat" }, { 352800.0f, "BFZD1Output352.dat" }, { 384000.0f, "BFZD1Output384.dat" } };
     for (auto [rate, name] : cases)
         EXPECT_EQ (DiodeTableFormat::tableName ("BFZD1", rate, false), name);
 
@@ -146,9 +145,18 @@ Reader openedReader (float rate, int index, const char* prefix)
 
 TEST (DiodeTableReader, ChoosesTheEffectiveRateByHostRateAndFactor)
 {
-    const struct { float host; int index; float expected; } cases[] = {
-        { 44100.0f, 0, 44100.0f }, { 44100.0f, 3, 352800.0f }, { 48000.0f, 3, 384000.0f },
-        { 96000.0f, 3, 384000.0f }, { 192000.0f, 2, 384000.0f }, { 192000.0f, 3, 384000.0f },
+    const struct
+    {
+        float host;
+        int index;
+        float expected;
+    } cases[] = {
+        { 44100.0f, 0, 44100.0f },
+        { 44100.0f, 3, 352800.0f },
+        { 48000.0f, 3, 384000.0f },
+        { 96000.0f, 3, 384000.0f },
+        { 192000.0f, 2, 384000.0f },
+        { 192000.0f, 3, 384000.0f },
     };
 
     for (const auto& c : cases)
@@ -230,7 +238,8 @@ TEST (DiodeTableReader, CubicCurveLookupAndItsEdges)
 {
     auto reader = openedReader<ToneBenderTableReader> (44100.0f, 0, "ZFZD1");
     const float* t = valuesOf (*DiodeTableImages::find ("ZFZD1", 0.0f));
-    auto look = [&] (double x) { reader.processSample (&x); return x; };
+    auto look = [&] (double x)
+    { reader.processSample (&x); return x; };
 
     EXPECT_EQ (look (-4.5), t[0]);
     EXPECT_EQ (look (-9.0), t[0]);

@@ -65,7 +65,8 @@ TEST (FilterSection, SecondOrderMatchesTheHandExpandedTransform)
     section.setAnalogCoefficients (a, b);
 
     const double k = 96000.0;
-    auto d = [k] (const double* c) {
+    auto d = [k] (const double* c)
+    {
         return std::vector<double> { c[0] + c[1] * k + c[2] * k * k, 2 * c[0] - 2 * c[2] * k * k, c[0] - c[1] * k + c[2] * k * k };
     };
     const auto da = d (a), db = d (b);

@@ -88,9 +88,22 @@ TEST (OversamplingAlignment, IndexZeroLeavesTheBlockUntouched)
 
 TEST (OversamplingLimits, TheHostRateCapsTheFactor)
 {
-    const struct { float rate; int requested; int expected; } cases[] = {
-        { 44100.0f, 3, 3 }, { 48000.0f, 3, 3 }, { 68099.0f, 3, 3 }, { 68100.0f, 3, 2 }, { 96000.0f, 3, 2 },
-        { 136199.0f, 2, 2 }, { 136200.0f, 2, 1 }, { 192000.0f, 3, 1 }, { 272400.0f, 1, 0 }, { 384000.0f, 3, 0 },
+    const struct
+    {
+        float rate;
+        int requested;
+        int expected;
+    } cases[] = {
+        { 44100.0f, 3, 3 },
+        { 48000.0f, 3, 3 },
+        { 68099.0f, 3, 3 },
+        { 68100.0f, 3, 2 },
+        { 96000.0f, 3, 2 },
+        { 136199.0f, 2, 2 },
+        { 136200.0f, 2, 1 },
+        { 192000.0f, 3, 1 },
+        { 272400.0f, 1, 0 },
+        { 384000.0f, 3, 0 },
     };
 
     for (const auto& c : cases)

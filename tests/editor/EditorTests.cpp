@@ -10,47 +10,47 @@ using namespace EditorTest;
 
 namespace
 {
-    struct ParameterLog : juce::AudioProcessorListener
+struct ParameterLog : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
     {
-        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
+        indices.add (index);
+        values.set (index, value);
+    }
+
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+
+    juce::SortedSet<int> indices;
+    juce::HashMap<int, float> values;
+};
+
+const char* const oversamplingButtonNames[] = { "oversampling1xButton_", "oversampling2xButton_", "oversampling4xButton_",
+                                                "oversampling8xButton_" };
+
+/** Host automation that lands while the window reads the values: once
+    armed, the read of dryWet (which comes after tone's) moves tone. */
+struct ProcessorWithLateChange : OndrelQX2718AudioProcessor
+{
+    float getParameter (int index) override
+    {
+        if (armed && index == Parameters::dryWet)
         {
-            indices.add (index);
-            values.set (index, value);
+            armed = false;
+            setParameter (Parameters::tone, lateTone);
         }
 
-        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+        return OndrelQX2718AudioProcessor::getParameter (index);
+    }
 
-        juce::SortedSet<int> indices;
-        juce::HashMap<int, float> values;
-    };
+    static constexpr float lateTone = 0.75f;
+    bool armed = false;
+};
 
-    const char* const oversamplingButtonNames[] = { "oversampling1xButton_", "oversampling2xButton_", "oversampling4xButton_",
-                                                    "oversampling8xButton_" };
-
-    /** Host automation that lands while the window reads the values: once
-        armed, the read of dryWet (which comes after tone's) moves tone. */
-    struct ProcessorWithLateChange : OndrelQX2718AudioProcessor
-    {
-        float getParameter (int index) override
-        {
-            if (armed && index == Parameters::dryWet)
-            {
-                armed = false;
-                setParameter (Parameters::tone, lateTone);
-            }
-
-            return OndrelQX2718AudioProcessor::getParameter (index);
-        }
-
-        static constexpr float lateTone = 0.75f;
-        bool armed = false;
-    };
-
-    struct LateChangeFixture : PresetFolderFixture
-    {
-        ProcessorWithLateChange host;
-        OndrelQX2718AudioProcessorEditor editor { host };
-    };
+struct LateChangeFixture : PresetFolderFixture
+{
+    ProcessorWithLateChange host;
+    OndrelQX2718AudioProcessorEditor editor { host };
+};
 }
 
 TEST_F (EditorFixture, ChildrenHaveTheirNamesAndBoundsInCreationOrder)
@@ -62,18 +62,30 @@ TEST_F (EditorFixture, ChildrenHaveTheirNamesAndBoundsInCreationOrder)
     };
 
     const Expected table[] = {
-        { "fileButton_", { 6, 3, 58, 26 } },          { "presetDecButton_", { 263, 3, 29, 26 } },
-        { "presetIncButton_", { 292, 3, 29, 26 } },   { "presetMenu_", { 67, 3, 192, 26 } },
-        { "inputMeter_", { 5, 36, 77, 16 } },         { "inputPeak_", { 75, 36, 7, 16 } },
-        { "abButton_", { 92, 35, 62, 23 } },          { "abCopyButton_", { 163, 30, 75, 25 } },
-        { "bypassButton_", { 222, 400, 90, 99 } },    { "inputVolKnob_", { 22, 66, 41, 42 } },
-        { "fuzzKnob_", { 17, 176, 96, 95 } },         { "toneKnob_", { 113, 176, 96, 95 } },
-        { "levelKnob_", { 209, 176, 96, 95 } },       { "dryWetKnob_", { 263, 66, 41, 42 } },
-        { "fuzzTypeKnob_", { 16, 288, 180, 136 } },   { "oversampling1xButton_", { 100, 107, 21, 14 } },
-        { "oversampling2xButton_", { 135, 107, 21, 14 } }, { "oversampling4xButton_", { 170, 107, 21, 14 } },
-        { "oversampling8xButton_", { 205, 107, 21, 14 } }, { "aboutShowButton_", { 15, 425, 109, 58 } },
-        { "aboutContainer_", { 3, 0, 325, 500 } },    { "savePresetBrowser_", { 0, 0, 325, 500 } },
-        { "overwritePresetComponent_", { 0, 0, 325, 500 } }, { "alert_", { 0, 0, 325, 500 } },
+        { "fileButton_", { 6, 3, 58, 26 } },
+        { "presetDecButton_", { 263, 3, 29, 26 } },
+        { "presetIncButton_", { 292, 3, 29, 26 } },
+        { "presetMenu_", { 67, 3, 192, 26 } },
+        { "inputMeter_", { 5, 36, 77, 16 } },
+        { "inputPeak_", { 75, 36, 7, 16 } },
+        { "abButton_", { 92, 35, 62, 23 } },
+        { "abCopyButton_", { 163, 30, 75, 25 } },
+        { "bypassButton_", { 222, 400, 90, 99 } },
+        { "inputVolKnob_", { 22, 66, 41, 42 } },
+        { "fuzzKnob_", { 17, 176, 96, 95 } },
+        { "toneKnob_", { 113, 176, 96, 95 } },
+        { "levelKnob_", { 209, 176, 96, 95 } },
+        { "dryWetKnob_", { 263, 66, 41, 42 } },
+        { "fuzzTypeKnob_", { 16, 288, 180, 136 } },
+        { "oversampling1xButton_", { 100, 107, 21, 14 } },
+        { "oversampling2xButton_", { 135, 107, 21, 14 } },
+        { "oversampling4xButton_", { 170, 107, 21, 14 } },
+        { "oversampling8xButton_", { 205, 107, 21, 14 } },
+        { "aboutShowButton_", { 15, 425, 109, 58 } },
+        { "aboutContainer_", { 3, 0, 325, 500 } },
+        { "savePresetBrowser_", { 0, 0, 325, 500 } },
+        { "overwritePresetComponent_", { 0, 0, 325, 500 } },
+        { "alert_", { 0, 0, 325, 500 } },
     };
 
     EXPECT_EQ (editor->getBounds().getWidth(), 325);
@@ -99,8 +111,7 @@ TEST_F (EditorFixture, MeterShowsTheCeilingFrameAndTheClipLightAnyValueAboveZero
         int clipFrame;
     };
 
-    const Case cases[] = { { 0.0f, 0, 0.0f, 0 },    { 1.0e-6f, 1, 1.0f, 1 }, { 0.1f, 1, 0.0f, 0 }, { 0.11f, 2, 0.5f, 1 },
-                           { 0.95f, 10, 0.0f, 0 },  { 1.0f, 10, 1.0f, 1 },   { 3.0f, 10, 0.0f, 0 } };
+    const Case cases[] = { { 0.0f, 0, 0.0f, 0 }, { 1.0e-6f, 1, 1.0f, 1 }, { 0.1f, 1, 0.0f, 0 }, { 0.11f, 2, 0.5f, 1 }, { 0.95f, 10, 0.0f, 0 }, { 1.0f, 10, 1.0f, 1 }, { 3.0f, 10, 0.0f, 0 } };
 
     auto& meter = child<TevariImage> ("inputMeter_");
     auto& peak = child<TevariImage> ("inputPeak_");
@@ -119,7 +130,7 @@ TEST_F (EditorFixture, OversamplingButtonsAreOneRadioGroupWritingTheFourValues)
 {
     const auto* names = oversamplingButtonNames;
 
-    for (int k : { 2, 3, 1, 0, 0 })  // the last click is on the lit button again
+    for (int k : { 2, 3, 1, 0, 0 }) // the last click is on the lit button again
     {
         click (child<juce::Button> (names[k]));
         EXPECT_EQ (Parameters::oversamplingIndexOf (processor.getParameter (Parameters::oversampling)), k);
@@ -143,7 +154,7 @@ TEST_F (EditorFixture, OpensWithTheProcessorsValuesAndFollowsItOnTheNextTick)
     EXPECT_FALSE (child<juce::Button> ("bypassButton_").getToggleState());
 
     tick();
-    processor.setParameter (Parameters::tone, 0.75f);  // as host automation would
+    processor.setParameter (Parameters::tone, 0.75f); // as host automation would
     tick();
     EXPECT_DOUBLE_EQ (child<juce::Slider> ("toneKnob_").getValue(), 0.75);
     EXPECT_TRUE (presetMenu().getText().endsWith ("*"));
@@ -157,8 +168,7 @@ TEST_F (EditorFixture, KnobsWriteTheirParametersThroughTheHost)
         int parameter;
     };
 
-    const Case cases[] = { { "inputVolKnob_", Parameters::inputVol }, { "fuzzKnob_", Parameters::fuzz }, { "toneKnob_", Parameters::tone },
-                           { "levelKnob_", Parameters::level },       { "dryWetKnob_", Parameters::dryWet }, { "fuzzTypeKnob_", Parameters::fuzzType } };
+    const Case cases[] = { { "inputVolKnob_", Parameters::inputVol }, { "fuzzKnob_", Parameters::fuzz }, { "toneKnob_", Parameters::tone }, { "levelKnob_", Parameters::level }, { "dryWetKnob_", Parameters::dryWet }, { "fuzzTypeKnob_", Parameters::fuzzType } };
 
     ParameterLog log;
     processor.addListener (&log);
@@ -280,7 +290,7 @@ TEST_F (EditorFixture, AboutPanelOpensModallyWithTheVersionAndAnyClickClosesIt)
     auto& footswitch = child<juce::Button> ("bypassButton_");
 
     click (child<juce::Button> ("aboutShowButton_"));
-    click (child<juce::Button> ("aboutShowButton_"));  // a second opening must not stack
+    click (child<juce::Button> ("aboutShowButton_")); // a second opening must not stack
     EXPECT_TRUE (about.isVisible());
     EXPECT_TRUE (about.getVersionText().startsWith ("1.0.6 ("));
     EXPECT_EQ (juce::ModalComponentManager::getInstance()->getNumModalComponents(), 1);
@@ -303,8 +313,7 @@ TEST_F (EditorFixture, SelectorShowsTheCircuitThatPlays)
         int circuit;
     };
 
-    const Case cases[] = { { 0.0f, 0 },  { 0.1f, 1 },  { 0.25f, 1 }, { 0.26f, 2 }, { 0.5f, 2 },
-                           { 0.74f, 3 }, { 0.75f, 3 }, { 0.9f, 4 },  { 1.0f, 4 } };
+    const Case cases[] = { { 0.0f, 0 }, { 0.1f, 1 }, { 0.25f, 1 }, { 0.26f, 2 }, { 0.5f, 2 }, { 0.74f, 3 }, { 0.75f, 3 }, { 0.9f, 4 }, { 1.0f, 4 } };
 
     processor.prepareToPlay (48000.0, 512);
     auto& selector = child<TevariOndrelKnob> ("fuzzTypeKnob_");

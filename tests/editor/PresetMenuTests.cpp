@@ -5,67 +5,67 @@
 
 namespace
 {
-    struct Item
-    {
-        juce::String text;
-        int id;          // 0 for a submenu
-        bool ticked;
-        int depth;
-    };
+struct Item
+{
+    juce::String text;
+    int id; // 0 for a submenu
+    bool ticked;
+    int depth;
+};
 
-    void flatten (const juce::PopupMenu& menu, int depth, std::vector<Item>& out)
+void flatten (const juce::PopupMenu& menu, int depth, std::vector<Item>& out)
+{
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
     {
-        for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
-        {
-            const auto& item = it.getItem();
-            out.push_back ({ item.text, item.subMenu != nullptr ? 0 : item.itemID, item.isTicked, depth });
+        const auto& item = it.getItem();
+        out.push_back ({ item.text, item.subMenu != nullptr ? 0 : item.itemID, item.isTicked, depth });
 
-            if (item.subMenu != nullptr)
-                flatten (*item.subMenu, depth + 1, out);
-        }
+        if (item.subMenu != nullptr)
+            flatten (*item.subMenu, depth + 1, out);
+    }
+}
+
+// Root with files a and b and a subfolder s holding c.
+struct PresetMenuFixture : PresetFolderFixture
+{
+    PresetMenuFixture()
+    {
+        writePreset ("b.tqxp");
+        writePreset ("a.tqxp");
+        writePreset ("s/c.tqxp");
+        root.getChildFile ("notes.txt").replaceWithText ("not a preset");
+        menu.setRootFolder (root);
+        menu.setFilePattern (PresetFolder::filePattern);
     }
 
-    // Root with files a and b and a subfolder s holding c.
-    struct PresetMenuFixture : PresetFolderFixture
+    std::vector<Item> items()
     {
-        PresetMenuFixture()
-        {
-            writePreset ("b.tqxp");
-            writePreset ("a.tqxp");
-            writePreset ("s/c.tqxp");
-            root.getChildFile ("notes.txt").replaceWithText ("not a preset");
-            menu.setRootFolder (root);
-            menu.setFilePattern (PresetFolder::filePattern);
-        }
-
-        std::vector<Item> items()
-        {
-            std::vector<Item> out;
-            flatten (menu.getRootMenu(), 0, out);
-            return out;
-        }
-
-        TevariOndrelQX2718PresetMenu menu { "presetMenu_" };
-    };
-
-    void expectItems (const std::vector<Item>& actual, const std::vector<Item>& expected)
-    {
-        ASSERT_EQ (actual.size(), expected.size());
-
-        for (size_t i = 0; i < expected.size(); ++i)
-        {
-            EXPECT_EQ (actual[i].text, expected[i].text) << "item " << i;
-            EXPECT_EQ (actual[i].id, expected[i].id) << expected[i].text;
-            EXPECT_EQ (actual[i].ticked, expected[i].ticked) << expected[i].text;
-            EXPECT_EQ (actual[i].depth, expected[i].depth) << expected[i].text;
-        }
+        std::vector<Item> out;
+        flatten (menu.getRootMenu(), 0, out);
+        return out;
     }
 
-    struct LoadCounter : juce::Label::Listener
+    TevariOndrelQX2718PresetMenu menu { "presetMenu_" };
+};
+
+void expectItems (const std::vector<Item>& actual, const std::vector<Item>& expected)
+{
+    ASSERT_EQ (actual.size(), expected.size());
+
+    for (size_t i = 0; i < expected.size(); ++i)
     {
-        void labelTextChanged (juce::Label*) override { ++loads; }
-        int loads = 0;
-    };
+        EXPECT_EQ (actual[i].text, expected[i].text) << "item " << i;
+        EXPECT_EQ (actual[i].id, expected[i].id) << expected[i].text;
+        EXPECT_EQ (actual[i].ticked, expected[i].ticked) << expected[i].text;
+        EXPECT_EQ (actual[i].depth, expected[i].depth) << expected[i].text;
+    }
+}
+
+struct LoadCounter : juce::Label::Listener
+{
+    void labelTextChanged (juce::Label*) override { ++loads; }
+    int loads = 0;
+};
 }
 
 TEST_F (PresetMenuFixture, ListsSubfoldersFirstAndNumbersTheirFilesFirst)
@@ -89,9 +89,7 @@ TEST_F (PresetMenuFixture, ShowsNamesAndMarksWhatIsNotAListedFile)
     };
 
     // Backslash paths come from projects saved on Windows.
-    const Case cases[] = { { "s/c.tqxp", "c", 1 },          { "s\\c.tqxp", "c", 1 },       { "b.tqxp", "b", 3 },
-                           { "Init.tqxp", "Init*", 0 },      { "s/missing.tqxp", "missing*", 0 },
-                           { "../outside.tqxp", "outside*", 0 }, { "/etc/passwd", "passwd*", 0 } };
+    const Case cases[] = { { "s/c.tqxp", "c", 1 }, { "s\\c.tqxp", "c", 1 }, { "b.tqxp", "b", 3 }, { "Init.tqxp", "Init*", 0 }, { "s/missing.tqxp", "missing*", 0 }, { "../outside.tqxp", "outside*", 0 }, { "/etc/passwd", "passwd*", 0 } };
 
     for (const auto& c : cases)
     {

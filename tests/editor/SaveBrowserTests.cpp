@@ -10,34 +10,34 @@ using namespace EditorTest;
 
 namespace
 {
-    struct SaveBrowserFixture : PresetFolderFixture
+struct SaveBrowserFixture : PresetFolderFixture
+{
+    SaveBrowserFixture()
     {
-        SaveBrowserFixture()
-        {
-            menu.setRootFolder (root);
-            menu.setFilePattern (PresetFolder::filePattern);
-            browser.setVisible (false);
-            browser.show();
-        }
+        menu.setRootFolder (root);
+        menu.setFilePattern (PresetFolder::filePattern);
+        browser.setVisible (false);
+        browser.show();
+    }
 
-        ~SaveBrowserFixture() override
-        {
-            browser.getOverwriteComponent().hide();
-            browser.getNewFolderComponent()->hide();
-            browser.hide();
-        }
+    ~SaveBrowserFixture() override
+    {
+        browser.getOverwriteComponent().hide();
+        browser.getNewFolderComponent()->hide();
+        browser.hide();
+    }
 
-        juce::FileBrowserComponent& list() { return *browser.getFileBrowser(); }
+    juce::FileBrowserComponent& list() { return *browser.getFileBrowser(); }
 
-        void typeName (const juce::String& name)
-        {
-            list().setFileName (name);
-            browser.timerCallback();
-        }
+    void typeName (const juce::String& name)
+    {
+        list().setFileName (name);
+        browser.timerCallback();
+    }
 
-        TevariOndrelQX2718PresetMenu menu { "presetMenu_" };
-        TevariOndrelQX2718PresetBrowser browser { "savePresetBrowser_", "Save", root, PresetFolder::filePattern, processor, menu };
-    };
+    TevariOndrelQX2718PresetMenu menu { "presetMenu_" };
+    TevariOndrelQX2718PresetBrowser browser { "savePresetBrowser_", "Save", root, PresetFolder::filePattern, processor, menu };
+};
 }
 
 TEST_F (SaveBrowserFixture, AppendsTheExtensionOnlyWhenItIsMissing)
@@ -48,8 +48,7 @@ TEST_F (SaveBrowserFixture, AppendsTheExtensionOnlyWhenItIsMissing)
         const char* saved;
     };
 
-    const Case cases[] = { { "clean", "clean.tqxp" }, { "crunch.tqxp", "crunch.tqxp" }, { "LOUD.TQXP", "LOUD.TQXP" },
-                           { "mixed.TqXp", "mixed.TqXp" }, { "v1.2", "v1.2.tqxp" } };
+    const Case cases[] = { { "clean", "clean.tqxp" }, { "crunch.tqxp", "crunch.tqxp" }, { "LOUD.TQXP", "LOUD.TQXP" }, { "mixed.TqXp", "mixed.TqXp" }, { "v1.2", "v1.2.tqxp" } };
 
     for (const auto& c : cases)
     {
@@ -100,10 +99,8 @@ TEST_F (SaveBrowserFixture, OutsideThePresetFolderSaveAndNewFolderAreDisabledAnd
         bool saveAllowed, newFolderAllowed;
     };
 
-    constexpr float alphaStep = 1.0f / 255.0f;  // components keep their alpha as a byte
-    const Case cases[] = { { root, "", false, true },           { root, "name", true, true },
-                           { root.getParentDirectory(), "x", false, false },
-                           { sibling, "x", false, false },       { documents, "Tevari/Presets/OndrelQX2718/x", false, false } };
+    constexpr float alphaStep = 1.0f / 255.0f; // components keep their alpha as a byte
+    const Case cases[] = { { root, "", false, true }, { root, "name", true, true }, { root.getParentDirectory(), "x", false, false }, { sibling, "x", false, false }, { documents, "Tevari/Presets/OndrelQX2718/x", false, false } };
 
     for (const auto& c : cases)
     {
@@ -135,8 +132,8 @@ TEST_F (SaveBrowserFixture, NewFolderBoxValidatesTheName)
     {
         const char* typed;
         bool okEnabled;
-        const char* alert;      // nullptr: no message
-        const char* created;    // nullptr: nothing created
+        const char* alert;   // nullptr: no message
+        const char* created; // nullptr: nothing created
     };
 
     const Case cases[] = { { "", false, nullptr, nullptr },

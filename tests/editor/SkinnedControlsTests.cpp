@@ -14,44 +14,43 @@ using namespace EditorTest;
 
 namespace
 {
-    constexpr int knobFrames = 101;
-    constexpr int selectorFrames = 5;
+constexpr int knobFrames = 101;
+constexpr int selectorFrames = 5;
 
-    struct ValueAndFrame
+struct ValueAndFrame
+{
+    double value;
+    int frame;
+};
+
+// The selector as the editor sets it up: five positions, picture drawn at
+// (-4, 13, 113, 125), one legend per circuit name.
+struct SelectorFixture : ::testing::Test
+{
+    SelectorFixture()
     {
-        double value;
-        int frame;
-    };
+        selector.setBounds (0, 0, 180, 136);
+        selector.setRange (0.0, 1.0, 0.25);
+        selector.setImage (makeStrip (selectorFrames, 113, 125), selectorFrames, -4, 13, 113, 125);
 
-    // The selector as the editor sets it up: five positions, picture drawn at
-    // (-4, 13, 113, 125), one legend per circuit name.
-    struct SelectorFixture : ::testing::Test
+        const juce::Rectangle<int> legends[] = { { 114, 0, 24, 11 }, { 114, 17, 68, 11 }, { 114, 35, 41, 11 }, { 114, 52, 58, 11 }, { 114, 70, 30, 11 } };
+        for (int i = 0; i < selectorFrames; ++i)
+            selector.setHitArea (i, legends[i]);
+
+        selector.setVisible (true);
+    }
+
+    void press (juce::Point<float> p) { selector.mouseDown (mouseEvent (selector, p)); }
+
+    void pressDragRelease (juce::Point<float> from, juce::Point<float> to)
     {
-        SelectorFixture()
-        {
-            selector.setBounds (0, 0, 180, 136);
-            selector.setRange (0.0, 1.0, 0.25);
-            selector.setImage (makeStrip (selectorFrames, 113, 125), selectorFrames, -4, 13, 113, 125);
+        selector.mouseDown (mouseEvent (selector, from));
+        selector.mouseDrag (mouseEvent (selector, to, from));
+        selector.mouseUp (mouseEvent (selector, to, from));
+    }
 
-            const juce::Rectangle<int> legends[] = { { 114, 0, 24, 11 }, { 114, 17, 68, 11 }, { 114, 35, 41, 11 },
-                                                     { 114, 52, 58, 11 }, { 114, 70, 30, 11 } };
-            for (int i = 0; i < selectorFrames; ++i)
-                selector.setHitArea (i, legends[i]);
-
-            selector.setVisible (true);
-        }
-
-        void press (juce::Point<float> p) { selector.mouseDown (mouseEvent (selector, p)); }
-
-        void pressDragRelease (juce::Point<float> from, juce::Point<float> to)
-        {
-            selector.mouseDown (mouseEvent (selector, from));
-            selector.mouseDrag (mouseEvent (selector, to, from));
-            selector.mouseUp (mouseEvent (selector, to, from));
-        }
-
-        TevariOndrelKnob selector { "fuzzTypeKnob_" };
-    };
+    TevariOndrelKnob selector { "fuzzTypeKnob_" };
+};
 }
 
 TEST (TevariKnob, ShowsFrameZeroOnlyAtMinimumAndTheLastFrameAtMaximum)
@@ -111,8 +110,7 @@ TEST_F (SelectorFixture, PressOnALegendJumpsToItsPositionWithInclusiveEdges)
 
     // Corners and far edges of the legends (x + w, y + h) count; the first
     // press starts from another position so every jump is visible.
-    const Case cases[] = { { { 114, 0 }, 0.0 },  { { 138, 11 }, 0.0 }, { { 182, 28 }, 0.25 }, { { 114, 17 }, 0.25 },
-                           { { 155, 46 }, 0.5 }, { { 172, 63 }, 0.75 }, { { 144, 81 }, 1.0 }, { { 114, 70 }, 1.0 } };
+    const Case cases[] = { { { 114, 0 }, 0.0 }, { { 138, 11 }, 0.0 }, { { 182, 28 }, 0.25 }, { { 114, 17 }, 0.25 }, { { 155, 46 }, 0.5 }, { { 172, 63 }, 0.75 }, { { 144, 81 }, 1.0 }, { { 114, 70 }, 1.0 } };
 
     for (const auto& c : cases)
     {
@@ -164,29 +162,29 @@ TEST_F (SelectorFixture, LegendJumpTellsListenersOnTheMessageLoop)
 //==============================================================================
 namespace
 {
-    struct ButtonCase
-    {
-        bool toggledOn;
-        juce::Button::ButtonState state;
-        int frame;
-    };
+struct ButtonCase
+{
+    bool toggledOn;
+    juce::Button::ButtonState state;
+    int frame;
+};
 
-    template <typename ButtonType>
-    void expectFrames (ButtonType& button, int frames, std::initializer_list<ButtonCase> cases, const char* what)
-    {
-        button.setBounds (0, 0, 30, 20);
-        button.setImage (makeStrip (frames, 30, 20));
+template <typename ButtonType>
+void expectFrames (ButtonType& button, int frames, std::initializer_list<ButtonCase> cases, const char* what)
+{
+    button.setBounds (0, 0, 30, 20);
+    button.setImage (makeStrip (frames, 30, 20));
 
-        for (const auto& c : cases)
-        {
-            button.setToggleState (c.toggledOn, juce::dontSendNotification);
-            button.setState (c.state);
-            EXPECT_EQ (frameAtCentre (button), c.frame)
-                << what << ": on " << c.toggledOn << ", state " << (int) c.state;
-        }
+    for (const auto& c : cases)
+    {
+        button.setToggleState (c.toggledOn, juce::dontSendNotification);
+        button.setState (c.state);
+        EXPECT_EQ (frameAtCentre (button), c.frame)
+            << what << ": on " << c.toggledOn << ", state " << (int) c.state;
     }
+}
 
-    using S = juce::Button::ButtonState;
+using S = juce::Button::ButtonState;
 }
 
 TEST (SkinnedButtons, ShowTheFramesOfTheirStates)
@@ -268,7 +266,8 @@ TEST (SkinnedButtons, KickButtonWithoutAnImageIsInvisibleButClickable)
     Tevari2StateKickButton hotSpot ("aboutShowButton_");
     hotSpot.setBounds (0, 0, 109, 58);
     int clicks = 0;
-    hotSpot.onClick = [&clicks] { ++clicks; };
+    hotSpot.onClick = [&clicks]
+    { ++clicks; };
 
     EXPECT_EQ (frameAtCentre (hotSpot), -1);
     click (hotSpot);

@@ -8,40 +8,40 @@
 
 namespace
 {
-    OndrelQX2718AudioProcessor& processor()
-    {
-        // Kept alive to the end of the process: the framework's own statics
-        // are gone by the time exit handlers would destroy these.
-        static auto* juce = new juce::ScopedJuceInitialiser_GUI();
-        static auto* instance = new OndrelQX2718AudioProcessor();
-        juce::ignoreUnused (juce);
-        return *instance;
-    }
+OndrelQX2718AudioProcessor& processor()
+{
+    // Kept alive to the end of the process: the framework's own statics
+    // are gone by the time exit handlers would destroy these.
+    static auto* juce = new juce::ScopedJuceInitialiser_GUI();
+    static auto* instance = new OndrelQX2718AudioProcessor();
+    juce::ignoreUnused (juce);
+    return *instance;
+}
 
-    void require (bool condition)
-    {
-        if (! condition)
-            std::abort();
-    }
+void require (bool condition)
+{
+    if (! condition)
+        std::abort();
+}
 
-    juce::MemoryBlock savedState (OndrelQX2718AudioProcessor& p)
-    {
-        juce::MemoryBlock block;
-        p.getStateInformation (block);
-        return block;
-    }
+juce::MemoryBlock savedState (OndrelQX2718AudioProcessor& p)
+{
+    juce::MemoryBlock block;
+    p.getStateInformation (block);
+    return block;
+}
 
-    void checkInvariants (OndrelQX2718AudioProcessor& p)
-    {
-        require (p.getCurrentProgram() >= 0 && p.getCurrentProgram() < p.getNumPrograms());
-        require (p.getActiveChannel() == 0 || p.getActiveChannel() == 1);
+void checkInvariants (OndrelQX2718AudioProcessor& p)
+{
+    require (p.getCurrentProgram() >= 0 && p.getCurrentProgram() < p.getNumPrograms());
+    require (p.getActiveChannel() == 0 || p.getActiveChannel() == 1);
 
-        for (int k = 0; k < Parameters::count; ++k)
-        {
-            const float live = p.getLiveValue (k), stored = p.getParameter (k);
-            require (live >= 0.0f && live <= 1.0f && stored >= 0.0f && stored <= 1.0f);
-        }
+    for (int k = 0; k < Parameters::count; ++k)
+    {
+        const float live = p.getLiveValue (k), stored = p.getParameter (k);
+        require (live >= 0.0f && live <= 1.0f && stored >= 0.0f && stored <= 1.0f);
     }
+}
 }
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)

@@ -16,7 +16,7 @@ namespace
 {
 constexpr double rate = 48000.0;
 constexpr int blockSize = 512;
-constexpr int samplesToSettle = 2048;  // a few blocks: an LV2 host learns values while it runs the plug-in
+constexpr int samplesToSettle = 2048; // a few blocks: an LV2 host learns values while it runs the plug-in
 constexpr int settleMs = 10;
 constexpr float valueTolerance = 1.0e-6f;
 
@@ -86,7 +86,8 @@ void expectWholeStateOf (const FactoryPresets::Preset& preset, const juce::Memor
             processor.selectChannel (channel);
             const auto where = juce::String (preset.name) + ", program " + juce::String (program) + ", channel " + juce::String (channel);
             EXPECT_EQ (processor.getChannelPresetPath (channel),
-                       holdsPreset ? PresetFolder::factoryPresetPathOf (preset.name) : ProgramRecord::initialPresetPath) << where;
+                       holdsPreset ? PresetFolder::factoryPresetPathOf (preset.name) : ProgramRecord::initialPresetPath)
+                << where;
 
             for (int k = 0; k < Parameters::count; ++k)
             {
@@ -131,9 +132,9 @@ juce::File vst3PresetFolder()
     return juce::File (ONDREL_VST3_PRESETS).getChildFile (PluginIdentity::manufacturer).getChildFile (PluginIdentity::name);
 }
 
-constexpr size_t vst3HeaderBytes = 48;   // 'VST3', version, class ID, list offset
+constexpr size_t vst3HeaderBytes = 48; // 'VST3', version, class ID, list offset
 constexpr size_t vst3ClassIdEnd = 40;
-constexpr size_t vst2HeaderBytes = 16;   // 'VstW', size, version, bypass
+constexpr size_t vst2HeaderBytes = 16; // 'VstW', size, version, bypass
 constexpr size_t fxBankChunkSizeAt = 156;
 constexpr size_t fxBankHeaderBytes = 160;
 
@@ -247,7 +248,7 @@ TEST (Lv2HostPresets, EachFactoryPresetLoadsAsTheFirstProgramOnBothChannels)
         expectWholeStateOf (preset, chunkInLv2State (saved));
 
         if (HasFailure())
-            return;  // one preset's report is enough
+            return; // one preset's report is enough
     }
 }
 
@@ -300,6 +301,6 @@ TEST (Vst3HostPresets, EachFileLoadsIntoTheHostedPluginAsTheStateItSavesItself)
         expectWholeStateOf (preset, processorChunkOf (componentChunkOf (file)));
 
         if (HasFailure())
-            return;  // one preset's report is enough
+            return; // one preset's report is enough
     }
 }

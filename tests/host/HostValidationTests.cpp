@@ -21,7 +21,7 @@ constexpr double ratesForEveryBlock[] = { 44100.0, 192000.0 };
 constexpr double secondsPerCase = 0.25;
 constexpr int samplesBetweenKnobChanges = 2048;
 constexpr int samplesBetweenPumps = 8192;
-constexpr int switchSettleMs = 60;  // beyond the processor's 50 ms switch delay
+constexpr int switchSettleMs = 60; // beyond the processor's 50 ms switch delay
 
 struct RateAndBlock
 {
@@ -87,7 +87,9 @@ struct Automation
 struct Player
 {
     Player (juce::AudioPluginInstance& p, double rate, int block)
-        : plugin (p), signal (rate), buffer (p.getTotalNumOutputChannels(), block)
+        : plugin (p),
+          signal (rate),
+          buffer (p.getTotalNumOutputChannels(), block)
     {
     }
 
@@ -213,7 +215,7 @@ TEST_P (HostValidation, EveryRateAndBlockSizeWithRandomAutomationGivesSaneOutput
             bool switched = false;
 
             player.play (total, [&] (juce::int64 position)
-            {
+                         {
                 if (position >= nextKnobChange)
                 {
                     automation.randomise (random, false);
@@ -230,8 +232,7 @@ TEST_P (HostValidation, EveryRateAndBlockSizeWithRandomAutomationGivesSaneOutput
                 {
                     HostedPlugin::pumpMessages (1);
                     nextPump = position + samplesBetweenPumps;
-                }
-            });
+                } });
 
             changes += automation.changes;
             EXPECT_TRUE (player.tally.isSane()) << c.rate << " Hz, block " << c.block << ", " << channels << " ch: " << player.tally;
@@ -258,7 +259,8 @@ TEST_P (HostValidation, CircuitAndFactorAutomationSwitchesWhileTheTimersRun)
             automation.set (Parameters::fuzzType, circuitValue (circuit));
             automation.set (Parameters::oversampling, factorValue ((factor + circuit) % Parameters::numOversamplingChoices));
             ++switches;
-            player.play (48000 / 4, [] (juce::int64) { HostedPlugin::pumpMessages (2); });
+            player.play (48000 / 4, [] (juce::int64)
+                         { HostedPlugin::pumpMessages (2); });
             EXPECT_NEAR (automation.get (Parameters::fuzzType), circuitValue (circuit), 1e-6f);
         }
 
@@ -305,7 +307,8 @@ TEST_P (HostValidation, StateSavedMidPlaybackRestoresTheSameParameterValues)
     for (int trip = 0; trip < roundTrips; ++trip)
     {
         automation.randomise (random, true);
-        player.play (4096, [] (juce::int64) { HostedPlugin::pumpMessages (1); });
+        player.play (4096, [] (juce::int64)
+                     { HostedPlugin::pumpMessages (1); });
 
         // The document keeps switches as positions and knobs to five
         // decimals, so what comes back is the stored meaning of each value.
@@ -322,7 +325,8 @@ TEST_P (HostValidation, StateSavedMidPlaybackRestoresTheSameParameterValues)
         automation.randomise (random, true);
         player.play (2048);
         plugin->setStateInformation (state.getData(), (int) state.getSize());
-        player.play (2048, [] (juce::int64) { HostedPlugin::pumpMessages (1); });
+        player.play (2048, [] (juce::int64)
+                     { HostedPlugin::pumpMessages (1); });
 
         auto fresh = HostedPlugin::load (GetParam(), 48000.0, 512);
         ASSERT_NE (fresh, nullptr);
@@ -362,7 +366,8 @@ TEST_P (HostValidation, EditorOpensAndClosesRepeatedlyDuringPlayback)
         ASSERT_NE (editor, nullptr) << i;
         editor->addToDesktop (0);
         editor->setVisible (true);
-        player.play (2048, [] (juce::int64) { HostedPlugin::pumpMessages (2); });
+        player.play (2048, [] (juce::int64)
+                     { HostedPlugin::pumpMessages (2); });
         HostedPlugin::pumpMessages (20);
         HostedPlugin::closeEditor (GetParam(), editor);
         EXPECT_EQ (plugin->getActiveEditor(), nullptr);
@@ -373,5 +378,6 @@ TEST_P (HostValidation, EditorOpensAndClosesRepeatedlyDuringPlayback)
 }
 
 INSTANTIATE_TEST_SUITE_P (BuiltBinaries, HostValidation, ::testing::Values (HostedFormat::vst3, HostedFormat::lv2),
-                          [] (const auto& testCase) { return testCase.param == HostedFormat::vst3 ? std::string ("Vst3") : std::string ("Lv2"); });
+                          [] (const auto& testCase)
+                          { return testCase.param == HostedFormat::vst3 ? std::string ("Vst3") : std::string ("Lv2"); });
 }

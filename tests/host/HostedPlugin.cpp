@@ -91,8 +91,8 @@ juce::AudioProcessorParameter* HostedPlugin::parameter (juce::AudioPluginInstanc
 
 namespace
 {
-    // Held here, for the life of the run, so the connection stays reachable.
-    void* openConnection = nullptr;
+// Held here, for the life of the run, so the connection stays reachable.
+void* openConnection = nullptr;
 }
 
 bool HostedPlugin::prepareDisplayForEditors()

@@ -5,22 +5,22 @@
 
 namespace
 {
-    std::unique_ptr<juce::AudioPluginInstance> loadVst3()
-    {
-        juce::VST3PluginFormat format;
-        juce::OwnedArray<juce::PluginDescription> found;
-        format.findAllTypesForFile (found, juce::File (ONDREL_VST3_BUNDLE).getFullPathName());
+std::unique_ptr<juce::AudioPluginInstance> loadVst3()
+{
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> found;
+    format.findAllTypesForFile (found, juce::File (ONDREL_VST3_BUNDLE).getFullPathName());
 
-        if (found.isEmpty())
-            return nullptr;
+    if (found.isEmpty())
+        return nullptr;
 
-        juce::String error;
-        return format.createInstanceFromDescription (*found[0], 48000.0, 256, error);
-    }
+    juce::String error;
+    return format.createInstanceFromDescription (*found[0], 48000.0, 256, error);
+}
 
-    // A value on a step for fuzzType (0.75) and oversampling (2/3), since the
-    // document stores those two as indices.
-    const std::array<float, 8> changedValues { 0.0f, 0.3125f, 0.75f, 0.8125f, 0.125f, 0.4375f, 0.625f, 0.6666667f };
+// A value on a step for fuzzType (0.75) and oversampling (2/3), since the
+// document stores those two as indices.
+const std::array<float, 8> changedValues { 0.0f, 0.3125f, 0.75f, 0.8125f, 0.125f, 0.4375f, 0.625f, 0.6666667f };
 }
 
 TEST (HostedVst3State, ValuesSetThroughTheHostComeBackInAFreshInstance)

@@ -6,19 +6,27 @@
 #include <new>
 
 #if ! ONDREL_SANITIZED
- #include <dlfcn.h>
- #include <pthread.h>
+#include <dlfcn.h>
+#include <pthread.h>
 #endif
 
 namespace
 {
-    thread_local bool counting = false;
-    std::atomic<int> allocations { 0 };
-    std::atomic<int> frees { 0 };
-    std::atomic<int> mutexLocks { 0 };
+thread_local bool counting = false;
+std::atomic<int> allocations { 0 };
+std::atomic<int> frees { 0 };
+std::atomic<int> mutexLocks { 0 };
 
-    inline void noteAllocation() noexcept { if (counting) allocations.fetch_add (1, std::memory_order_relaxed); }
-    inline void noteFree (const void* p) noexcept { if (counting && p != nullptr) frees.fetch_add (1, std::memory_order_relaxed); }
+inline void noteAllocation() noexcept
+{
+    if (counting)
+        allocations.fetch_add (1, std::memory_order_relaxed);
+}
+inline void noteFree (const void* p) noexcept
+{
+    if (counting && p != nullptr)
+        frees.fetch_add (1, std::memory_order_relaxed);
+}
 }
 
 #if ! ONDREL_SANITIZED
@@ -32,15 +40,39 @@ extern "C"
     void* __libc_realloc (void*, size_t);
     void __libc_free (void*);
 
-    void* malloc (size_t size)              { noteAllocation(); return __libc_malloc (size); }
-    void* calloc (size_t n, size_t size)    { noteAllocation(); return __libc_calloc (n, size); }
-    void* realloc (void* p, size_t size)    { noteAllocation(); return __libc_realloc (p, size); }
-    void free (void* p)                     { noteFree (p); __libc_free (p); }
+    void* malloc (size_t size)
+    {
+        noteAllocation();
+        return __libc_malloc (size);
+    }
+    void* calloc (size_t n, size_t size)
+    {
+        noteAllocation();
+        return __libc_calloc (n, size);
+    }
+    void* realloc (void* p, size_t size)
+    {
+        noteAllocation();
+        return __libc_realloc (p, size);
+    }
+    void free (void* p)
+    {
+        noteFree (p);
+        __libc_free (p);
+    }
 
     void* __libc_memalign (size_t, size_t);
 
-    void* memalign (size_t alignment, size_t size)      { noteAllocation(); return __libc_memalign (alignment, size); }
-    void* aligned_alloc (size_t alignment, size_t size) { noteAllocation(); return __libc_memalign (alignment, size); }
+    void* memalign (size_t alignment, size_t size)
+    {
+        noteAllocation();
+        return __libc_memalign (alignment, size);
+    }
+    void* aligned_alloc (size_t alignment, size_t size)
+    {
+        noteAllocation();
+        return __libc_memalign (alignment, size);
+    }
 
     int posix_memalign (void** result, size_t alignment, size_t size)
     {
@@ -88,8 +120,7 @@ extern "C"
 
 namespace
 {
-    [[maybe_unused]] const bool mutexFunctionsResolved = resolve (nextLock, "pthread_mutex_lock") != nullptr
-                                     && resolve (nextTryLock, "pthread_mutex_trylock") != nullptr;
+[[maybe_unused]] const bool mutexFunctionsResolved = resolve (nextLock, "pthread_mutex_lock") != nullptr && resolve (nextTryLock, "pthread_mutex_trylock") != nullptr;
 }
 
 //==============================================================================
@@ -113,11 +144,11 @@ void operator delete[] (void* p, std::size_t) noexcept { free (p); }
 
 bool AudioThreadProbe::available() noexcept
 {
-   #if ONDREL_SANITIZED
+#if ONDREL_SANITIZED
     return false;
-   #else
+#else
     return true;
-   #endif
+#endif
 }
 
 AudioThreadProbe::Counts AudioThreadProbe::countDuring (const std::function<void()>& work)

@@ -11,16 +11,16 @@
     in sanitizer builds (available() then returns false). */
 namespace AudioThreadProbe
 {
-    struct Counts
-    {
-        int allocations = 0;
-        int frees = 0;
-        int mutexLocks = 0;
+struct Counts
+{
+    int allocations = 0;
+    int frees = 0;
+    int mutexLocks = 0;
 
-        bool isClean() const noexcept { return allocations == 0 && frees == 0 && mutexLocks == 0; }
-    };
+    bool isClean() const noexcept { return allocations == 0 && frees == 0 && mutexLocks == 0; }
+};
 
-    bool available() noexcept;
+bool available() noexcept;
 
-    Counts countDuring (const std::function<void()>& work);
+Counts countDuring (const std::function<void()>& work);
 }

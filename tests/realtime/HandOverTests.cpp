@@ -18,7 +18,9 @@ namespace
 class AudioThread
 {
 public:
-    explicit AudioThread (OndrelQX2718AudioProcessor& p) : processor (p), worker ([this] { run(); }) {}
+    explicit AudioThread (OndrelQX2718AudioProcessor& p) : processor (p),
+                                                           worker ([this]
+                                                                   { run(); }) {}
 
     ~AudioThread() { stop(); }
 

@@ -25,10 +25,9 @@ AudioThreadProbe::Counts countsDuring (OndrelQX2718AudioProcessor& processor, ju
 {
     juce::MidiBuffer midi;
     return AudioThreadProbe::countDuring ([&]
-    {
+                                          {
         for (int b = 0; b < blocks; ++b)
-            processor.processBlock (buffer, midi);
-    });
+            processor.processBlock (buffer, midi); });
 }
 
 ::testing::AssertionResult clean (const AudioThreadProbe::Counts& counts)
@@ -56,14 +55,13 @@ TEST_F (RealTimeSafety, TheProbeSeesAllocationsFreesAndLocks)
 {
     std::mutex mutex;
     const auto counts = AudioThreadProbe::countDuring ([&]
-    {
+                                                       {
         const std::lock_guard<std::mutex> lock (mutex);
         juce::HeapBlock<float> block (64);
         auto owned = std::make_unique<int> (3);
         // Published, so the compiler cannot drop the allocations.
         escape = block.get();
-        escape = owned.get();
-    });
+        escape = owned.get(); });
 
     EXPECT_EQ (counts.allocations, 2);
     EXPECT_EQ (counts.frees, 2);

@@ -1,7 +1,7 @@
 // The A/B channels of a program and preset documents applied to, and
 // compared with, the live parameters.
-#include "shell/OndrelQX2718AudioProcessor.h"
 #include "shell/FactoryPresets.h"
+#include "shell/OndrelQX2718AudioProcessor.h"
 #include "shell/PresetFolder.h"
 #include "shell/StateDocument.h"
 
@@ -11,45 +11,44 @@
 
 namespace
 {
-    /** Counts what the host hears about each parameter. */
-    struct HostListener : juce::AudioProcessorListener
+/** Counts what the host hears about each parameter. */
+struct HostListener : juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
     {
-        void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override
-        {
-            ++changes[index];
-            lastValue[index] = value;
-        }
-
-        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
-
-        std::map<int, int> changes;
-        std::map<int, float> lastValue;
-    };
-
-    std::unique_ptr<juce::XmlElement> parse (const juce::String& text) { return juce::parseXML (text); }
-
-    juce::String presetWith (const juce::String& propertiesAttributes, const juce::String& values)
-    {
-        return "<tevariPatch version=\"1.0\"><DeviceName>Ondrel QX2718</DeviceName><Properties "
-               + propertiesAttributes + ">" + values + "</Properties></tevariPatch>";
+        ++changes[index];
+        lastValue[index] = value;
     }
 
-    juce::String value (const juce::String& id, const juce::String& text)
-    {
-        return "<Value property=\"" + id + "\" type=\"number\">" + text + "</Value>";
-    }
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
 
-    const juce::String ourProduct = "deviceProductID=\"com.tevari.OndrelQX2718\" deviceVersion=\"1.0.6\" presetVersion=\"1.0\"";
+    std::map<int, int> changes;
+    std::map<int, float> lastValue;
+};
 
-    std::array<float, Parameters::count> parametersOf (OndrelQX2718AudioProcessor& processor)
-    {
-        std::array<float, Parameters::count> values {};
+std::unique_ptr<juce::XmlElement> parse (const juce::String& text) { return juce::parseXML (text); }
 
-        for (int k = 0; k < Parameters::count; ++k)
-            values[(size_t) k] = processor.getParameter (k);
+juce::String presetWith (const juce::String& propertiesAttributes, const juce::String& values)
+{
+    return "<tevariPatch version=\"1.0\"><DeviceName>Ondrel QX2718</DeviceName><Properties " + propertiesAttributes + ">" + values + "</Properties></tevariPatch>";
+}
 
-        return values;
-    }
+juce::String value (const juce::String& id, const juce::String& text)
+{
+    return "<Value property=\"" + id + "\" type=\"number\">" + text + "</Value>";
+}
+
+const juce::String ourProduct = "deviceProductID=\"com.tevari.OndrelQX2718\" deviceVersion=\"1.0.6\" presetVersion=\"1.0\"";
+
+std::array<float, Parameters::count> parametersOf (OndrelQX2718AudioProcessor& processor)
+{
+    std::array<float, Parameters::count> values {};
+
+    for (int k = 0; k < Parameters::count; ++k)
+        values[(size_t) k] = processor.getParameter (k);
+
+    return values;
+}
 }
 
 TEST (Channels, SwitchingResendsAllEightValuesAndBringsBackEachChannelExactly)
@@ -96,7 +95,7 @@ TEST (Channels, CopyTakesTheValuesButNotThePathAndLeavesTheLiveSetAlone)
     EXPECT_EQ (0.75f, processor.getParameter (Parameters::fuzzType));
     EXPECT_EQ (juce::String ("A.tqxp"), processor.getPresetPath());
 
-    processor.copyChannel (-4, 9);  // clamped to 0 and 1: no index leaves the record
+    processor.copyChannel (-4, 9); // clamped to 0 and 1: no index leaves the record
     EXPECT_EQ (0.8f, processor.getParameter (Parameters::tone));
 }
 
@@ -108,7 +107,8 @@ struct PresetStatusCase
     bool applied;
 };
 
-class PresetStatusTest : public ::testing::TestWithParam<PresetStatusCase> {};
+class PresetStatusTest : public ::testing::TestWithParam<PresetStatusCase>
+{};
 
 TEST_P (PresetStatusTest, ReportsItsStatusAndAppliesOnlyWhatItMay)
 {
@@ -133,19 +133,12 @@ TEST_P (PresetStatusTest, ReportsItsStatusAndAppliesOnlyWhatItMay)
 
 namespace
 {
-    const juce::String someValues = value ("fuzz", "0.25") + value ("fuzzType", "2") + value ("oversampling", "1") + value ("Tone", "0.9");
+const juce::String someValues = value ("fuzz", "0.25") + value ("fuzzType", "2") + value ("oversampling", "1") + value ("Tone", "0.9");
 }
 
-INSTANTIATE_TEST_SUITE_P (Statuses, PresetStatusTest, ::testing::Values (
-    PresetStatusCase { "current", presetWith (ourProduct, someValues), 1, true },
-    PresetStatusCase { "newerMinor", presetWith ("a=\"com.tevari.OndrelQX2718\" b=\"2.0\" c=\"1.1\"", someValues), 4, true },
-    PresetStatusCase { "newerMajor", presetWith ("a=\"com.tevari.OndrelQX2718\" b=\"2.0\" c=\"2\"", someValues), 4, true },
-    PresetStatusCase { "twoAttributes", presetWith ("a=\"com.tevari.OndrelQX2718\" b=\"1.0.6\"", someValues), 1, true },
-    PresetStatusCase { "otherProduct", presetWith ("deviceProductID=\"com.tevari.Other\" b=\"1.0.6\" c=\"1.0\"", someValues), 2, false },
-    PresetStatusCase { "noProperties", "<tevariPatch><DeviceName/></tevariPatch>", 0, false },
-    PresetStatusCase { "otherRoot", "<patch><Properties a=\"com.tevari.OndrelQX2718\"/></patch>", 0, false },
-    PresetStatusCase { "notXml", "not a preset", 0, false }),
-    [] (const auto& testCase) { return std::string (testCase.param.name); });
+INSTANTIATE_TEST_SUITE_P (Statuses, PresetStatusTest, ::testing::Values (PresetStatusCase { "current", presetWith (ourProduct, someValues), 1, true }, PresetStatusCase { "newerMinor", presetWith ("a=\"com.tevari.OndrelQX2718\" b=\"2.0\" c=\"1.1\"", someValues), 4, true }, PresetStatusCase { "newerMajor", presetWith ("a=\"com.tevari.OndrelQX2718\" b=\"2.0\" c=\"2\"", someValues), 4, true }, PresetStatusCase { "twoAttributes", presetWith ("a=\"com.tevari.OndrelQX2718\" b=\"1.0.6\"", someValues), 1, true }, PresetStatusCase { "otherProduct", presetWith ("deviceProductID=\"com.tevari.Other\" b=\"1.0.6\" c=\"1.0\"", someValues), 2, false }, PresetStatusCase { "noProperties", "<tevariPatch><DeviceName/></tevariPatch>", 0, false }, PresetStatusCase { "otherRoot", "<patch><Properties a=\"com.tevari.OndrelQX2718\"/></patch>", 0, false }, PresetStatusCase { "notXml", "not a preset", 0, false }),
+                          [] (const auto& testCase)
+                          { return std::string (testCase.param.name); });
 
 TEST (Presets, LoadingOnChannelBLeavesChannelAUntouched)
 {
@@ -170,7 +163,8 @@ TEST (Presets, DiffersFromCurrentAtOneHundredThousandthAndReadsBypassAsASwitch)
 {
     OndrelQX2718AudioProcessor processor;
     const auto saved = processor.createDocument (OndrelQX2718AudioProcessor::DocumentForm::preset)->toString();
-    const auto differs = [&] { return processor.presetDiffersFromCurrent (parse (saved)); };
+    const auto differs = [&]
+    { return processor.presetDiffersFromCurrent (parse (saved)); };
 
     EXPECT_FALSE (differs());
 

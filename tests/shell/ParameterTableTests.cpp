@@ -7,9 +7,9 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
-#include <limits>
 
 namespace
 {
@@ -20,7 +20,8 @@ struct TextCase
     const char* text;
 };
 
-class ParameterTextTest : public ::testing::TestWithParam<TextCase> {};
+class ParameterTextTest : public ::testing::TestWithParam<TextCase>
+{};
 
 TEST_P (ParameterTextTest, HostTextFollowsTheValueLaw)
 {
@@ -28,29 +29,7 @@ TEST_P (ParameterTextTest, HostTextFollowsTheValueLaw)
     EXPECT_EQ (Parameters::textOf (c.index, c.value), juce::String (c.text));
 }
 
-INSTANTIATE_TEST_SUITE_P (AllLaws, ParameterTextTest, ::testing::Values (
-    TextCase { Parameters::onBypass, 0.0f, "Off" },
-    TextCase { Parameters::onBypass, 0.3f, "On" },
-    TextCase { Parameters::onBypass, 1.0f, "On" },
-    TextCase { Parameters::inputVol, 0.5f, "5.00" },
-    TextCase { Parameters::inputVol, 1.0f, "10.00" },
-    TextCase { Parameters::fuzz, 0.123f, "1.23" },
-    TextCase { Parameters::tone, 0.0f, "0.00" },
-    TextCase { Parameters::level, 0.9999f, "10.00" },
-    TextCase { Parameters::dryWet, 1.0f, "0.00% Dry / 100.00% Wet" },
-    TextCase { Parameters::dryWet, 0.5f, "50.00% Dry / 50.00% Wet" },
-    TextCase { Parameters::dryWet, 0.0f, "100.00% Dry / 0.00% Wet" },
-    TextCase { Parameters::fuzzType, 0.0f, "Big Fuzz" },
-    TextCase { Parameters::fuzzType, 0.1f, "Sustainer Fuzz" },
-    TextCase { Parameters::fuzzType, 0.25f, "Sustainer Fuzz" },
-    TextCase { Parameters::fuzzType, 0.5f, "Trans Fuzz" },
-    TextCase { Parameters::fuzzType, 0.75f, "Vintage Fuzz" },
-    TextCase { Parameters::fuzzType, 1.0f, "Zepp Fuzz" },
-    TextCase { Parameters::oversampling, 0.0f, "1x Oversampling" },
-    TextCase { Parameters::oversampling, 0.33333334f, "2x Oversampling" },
-    TextCase { Parameters::oversampling, 0.6666667f, "4x Oversampling" },
-    TextCase { Parameters::oversampling, 1.0f, "8x Oversampling" },
-    TextCase { 8, 0.5f, "" }));
+INSTANTIATE_TEST_SUITE_P (AllLaws, ParameterTextTest, ::testing::Values (TextCase { Parameters::onBypass, 0.0f, "Off" }, TextCase { Parameters::onBypass, 0.3f, "On" }, TextCase { Parameters::onBypass, 1.0f, "On" }, TextCase { Parameters::inputVol, 0.5f, "5.00" }, TextCase { Parameters::inputVol, 1.0f, "10.00" }, TextCase { Parameters::fuzz, 0.123f, "1.23" }, TextCase { Parameters::tone, 0.0f, "0.00" }, TextCase { Parameters::level, 0.9999f, "10.00" }, TextCase { Parameters::dryWet, 1.0f, "0.00% Dry / 100.00% Wet" }, TextCase { Parameters::dryWet, 0.5f, "50.00% Dry / 50.00% Wet" }, TextCase { Parameters::dryWet, 0.0f, "100.00% Dry / 0.00% Wet" }, TextCase { Parameters::fuzzType, 0.0f, "Big Fuzz" }, TextCase { Parameters::fuzzType, 0.1f, "Sustainer Fuzz" }, TextCase { Parameters::fuzzType, 0.25f, "Sustainer Fuzz" }, TextCase { Parameters::fuzzType, 0.5f, "Trans Fuzz" }, TextCase { Parameters::fuzzType, 0.75f, "Vintage Fuzz" }, TextCase { Parameters::fuzzType, 1.0f, "Zepp Fuzz" }, TextCase { Parameters::oversampling, 0.0f, "1x Oversampling" }, TextCase { Parameters::oversampling, 0.33333334f, "2x Oversampling" }, TextCase { Parameters::oversampling, 0.6666667f, "4x Oversampling" }, TextCase { Parameters::oversampling, 1.0f, "8x Oversampling" }, TextCase { 8, 0.5f, "" }));
 
 TEST (IndexRule, RoundsTheProductToSinglePrecisionBeforeTheCeiling)
 {
@@ -151,7 +130,8 @@ TEST (ProcessorParameters, HostTextReadsBackIntoTheSameValue)
 struct ScopedNumericLocale
 {
     explicit ScopedNumericLocale (const char* name)
-        : previous (std::setlocale (LC_NUMERIC, nullptr)), active (std::setlocale (LC_NUMERIC, name) != nullptr) {}
+        : previous (std::setlocale (LC_NUMERIC, nullptr)),
+          active (std::setlocale (LC_NUMERIC, name) != nullptr) {}
     ~ScopedNumericLocale() { std::setlocale (LC_NUMERIC, previous.c_str()); }
 
     std::string previous;

@@ -8,22 +8,22 @@
 
 namespace
 {
-    /** Points the documents folder at a fresh temporary folder. */
-    struct TemporaryDocuments : ::testing::Test
+/** Points the documents folder at a fresh temporary folder. */
+struct TemporaryDocuments : ::testing::Test
+{
+    void SetUp() override
     {
-        void SetUp() override
-        {
-            documents.getFile().createDirectory();
-            PresetFolder::setDocumentsFolderForTesting (documents.getFile());
-        }
+        documents.getFile().createDirectory();
+        PresetFolder::setDocumentsFolderForTesting (documents.getFile());
+    }
 
-        void TearDown() override { PresetFolder::setDocumentsFolderForTesting ({}); }
+    void TearDown() override { PresetFolder::setDocumentsFolderForTesting ({}); }
 
-        juce::TemporaryFile documents;
-    };
+    juce::TemporaryFile documents;
+};
 
-    using PresetFolderPaths = TemporaryDocuments;
-    using FactoryPresetSet = TemporaryDocuments;
+using PresetFolderPaths = TemporaryDocuments;
+using FactoryPresetSet = TemporaryDocuments;
 }
 
 TEST_F (PresetFolderPaths, RootKeepsTheThreeLevelPathUnderTheDocumentsFolder)
@@ -72,8 +72,7 @@ TEST_F (PresetFolderPaths, ContainsIsARealInsideTest)
 TEST (PresetNames, ProgramNamesAreBareFileNames)
 {
     const std::vector<std::pair<const char*, const char*>> cases {
-        { "Init.tqxp", "Init" }, { "Sub/Deep/My Lead.tqxp", "My Lead" }, { "Win\\Path.tqxp", "Path" },
-        { "No Extension", "No Extension" }, { "dots.in.name.tqxp", "dots.in.name" }, { "", "" }
+        { "Init.tqxp", "Init" }, { "Sub/Deep/My Lead.tqxp", "My Lead" }, { "Win\\Path.tqxp", "Path" }, { "No Extension", "No Extension" }, { "dots.in.name.tqxp", "dots.in.name" }, { "", "" }
     };
 
     for (const auto& [path, name] : cases)
@@ -130,12 +129,12 @@ TEST_F (FactoryPresetSet, EveryPresetLoadsAsWrittenAndEveryCircuitHasTwo)
 
 namespace
 {
-    juce::MemoryBlock withByteOrderMark (const juce::String& text)
-    {
-        juce::MemoryBlock bytes ("\xef\xbb\xbf", 3);
-        bytes.append (text.toRawUTF8(), text.getNumBytesAsUTF8());
-        return bytes;
-    }
+juce::MemoryBlock withByteOrderMark (const juce::String& text)
+{
+    juce::MemoryBlock bytes ("\xef\xbb\xbf", 3);
+    bytes.append (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    return bytes;
+}
 }
 
 TEST_F (PresetFolderPaths, PresetFilesAreReadStrictly)

@@ -88,8 +88,10 @@ TEST (ProcessorBadAudio, NonFiniteSamplesPlayAsSilenceOnEveryCircuitAndFactor)
         ProcessorFixture poisoned (48000.0, block), clean (48000.0, block);
         settle ({ &poisoned, &clean }, s);
 
-        auto withHoles = [&] (int i) { return i % 5 == 0 ? bad[(i / 5) % 3] : guitar (i); };
-        auto zeroedHoles = [&] (int i) { return i % 5 == 0 ? 0.0f : guitar (i); };
+        auto withHoles = [&] (int i)
+        { return i % 5 == 0 ? bad[(i / 5) % 3] : guitar (i); };
+        auto zeroedHoles = [&] (int i)
+        { return i % 5 == 0 ? 0.0f : guitar (i); };
 
         for (int b = 0; b < 4; ++b)
         {
@@ -111,7 +113,9 @@ TEST (ProcessorBadAudio, AbsurdLevelsAreHeldAtTheEntryLimitAndLeaveNoTrace)
     // later the burst must be forgotten).
     const float huge[] = { 1.0e30f, -std::numeric_limits<float>::max() };
     const float limit = OndrelQX2718AudioProcessor::inputLimit;
-    auto burst = [] (float x) { return [x] (int i) { return (i & 1) != 0 ? x : -x; }; };
+    auto burst = [] (float x)
+    { return [x] (int i)
+      { return (i & 1) != 0 ? x : -x; }; };
 
     for (const auto& s : settings)
     {
@@ -129,7 +133,8 @@ TEST (ProcessorBadAudio, AbsurdLevelsAreHeldAtTheEntryLimitAndLeaveNoTrace)
 
             const auto during = f.run (block, burst (level));
             const auto expected = held.run (block, burst (std::copysign (limit, level)));
-            quiet.run (block, [] (int) { return 0.0f; });
+            quiet.run (block, [] (int)
+                       { return 0.0f; });
 
             for (int i = 0; i < block; ++i)
                 ASSERT_EQ (during.getSample (0, i), expected.getSample (0, i)) << s.circuit << " " << s.factor << " " << level;

@@ -13,9 +13,7 @@ float sine (int i) { return 0.4f * std::sin (0.05f * (float) i); }
 
 TEST (ProcessorPreparation, RampLengthFollowsTheRateClasses)
 {
-    const std::pair<double, int> cases[] = { { 22050.0, 1024 }, { 32000.0, 1024 }, { 34049.0, 1024 }, { 34050.0, 2048 },
-                                             { 44100.0, 2048 }, { 67999.0, 2048 }, { 68000.0, 4096 }, { 96000.0, 4096 },
-                                             { 136000.0, 8192 }, { 192000.0, 8192 } };
+    const std::pair<double, int> cases[] = { { 22050.0, 1024 }, { 32000.0, 1024 }, { 34049.0, 1024 }, { 34050.0, 2048 }, { 44100.0, 2048 }, { 67999.0, 2048 }, { 68000.0, 4096 }, { 96000.0, 4096 }, { 136000.0, 8192 }, { 192000.0, 8192 } };
 
     for (auto [rate, length] : cases)
     {
@@ -30,7 +28,8 @@ TEST (ProcessorInputGain, ReachesItsNewGainLinearlyOverOneRamp)
     // A spike at the end of each block shows the gain reached at that sample in the peak meter.
     ProcessorFixture f (44100.0, 512);
     constexpr float spike = 0.25f;
-    auto spikeAtEnd = [] (int i) { return (i + 1) % 512 == 0 ? spike : 0.0f; };
+    auto spikeAtEnd = [] (int i)
+    { return (i + 1) % 512 == 0 ? spike : 0.0f; };
     f.run (512, spikeAtEnd);
     EXPECT_NEAR (f.processor.inputLevel.load(), spike, 1e-6f);
 
@@ -50,7 +49,8 @@ TEST (ProcessorMeter, DecaysWithATwoHundredMillisecondTimeConstant)
 {
     constexpr double rate = 48000.0;
     ProcessorFixture f (rate, 480);
-    f.run (480, [] (int i) { return i == 479 ? 0.8f : 0.0f; });
+    f.run (480, [] (int i)
+           { return i == 479 ? 0.8f : 0.0f; });
     EXPECT_NEAR (f.processor.inputLevel.load(), 0.8f, 1e-6f);
 
     const int silence = 4800; // 100 ms
@@ -68,7 +68,8 @@ TEST (ProcessorMeter, ClipLightStaysOnForFiveSecondsOfAnnouncedBlocks)
     f.runConstant (block, 0.1f);
     EXPECT_EQ (f.processor.clipIndicator.load(), 0.0f);
 
-    f.run (block, [] (int i) { return i % 100 == 0 ? 1.0f : 0.0f; });
+    f.run (block, [] (int i)
+           { return i % 100 == 0 ? 1.0f : 0.0f; });
     EXPECT_EQ (f.processor.clipIndicator.load(), 1.0f);
 
     int litBlocks = 1;
@@ -174,8 +175,9 @@ TEST (ProcessorRobustness, ABlockLongerThanTheBuffersRunsAsChunks)
 TEST (ProcessorRobustness, NonFiniteInputIsSilencedAtTheEntry)
 {
     ProcessorFixture f (44100.0, 256);
-    auto out = f.run (256, [] (int i) { return i % 3 == 0 ? std::numeric_limits<float>::quiet_NaN()
-                                                          : (i % 3 == 1 ? std::numeric_limits<float>::infinity() : 0.1f); });
+    auto out = f.run (256, [] (int i)
+                      { return i % 3 == 0 ? std::numeric_limits<float>::quiet_NaN()
+                                          : (i % 3 == 1 ? std::numeric_limits<float>::infinity() : 0.1f); });
 
     for (int i = 0; i < 256; ++i)
         ASSERT_TRUE (std::isfinite (out.getSample (0, i)));

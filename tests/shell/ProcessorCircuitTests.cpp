@@ -45,8 +45,11 @@ const float factors[] = { 0.0f, 1.0f / 3.0f, 2.0f / 3.0f, 1.0f };
 struct Player
 {
     Player (double rateToUse, int channelsToUse, float circuitValue)
-        : fixture (rateToUse, block, channelsToUse), rate (rateToUse), channels (channelsToUse),
-          circuit (Parameters::circuitIndexOf (circuitValue)), buffer (channelsToUse, block)
+        : fixture (rateToUse, block, channelsToUse),
+          rate (rateToUse),
+          channels (channelsToUse),
+          circuit (Parameters::circuitIndexOf (circuitValue)),
+          buffer (channelsToUse, block)
     {
         // A circuit chosen before playback starts is taken up by preparation.
         processor().setParameter (Parameters::fuzzType, circuitValue);
@@ -60,8 +63,7 @@ struct Player
     {
         const double t = (double) (i - struckAt) / rate;
         const double frequency = channel == 0 ? leftNoteHz : rightNoteHz;
-        return (float) (pluckPeak * std::sin (2.0 * juce::MathConstants<double>::pi * frequency * t)
-                        * std::exp (-t / pluckDecaySeconds));
+        return (float) (pluckPeak * std::sin (2.0 * juce::MathConstants<double>::pi * frequency * t) * std::exp (-t / pluckDecaySeconds));
     }
 
     void strike() { struckAt = position; }
@@ -100,8 +102,7 @@ struct Player
 
     juce::String describe (float factor) const
     {
-        return juce::String (Parameters::circuitName (circuit)) + " at " + juce::String (rate) + " Hz, oversampling "
-               + juce::String (factor) + (channels == 1 ? ", mono" : ", stereo");
+        return juce::String (Parameters::circuitName (circuit)) + " at " + juce::String (rate) + " Hz, oversampling " + juce::String (factor) + (channels == 1 ? ", mono" : ", stereo");
     }
 
     ProcessorFixture fixture;
@@ -124,7 +125,8 @@ template <typename Condition>
 {
     for (int played = 0; played <= limit; played += block)
     {
-        if (std::all_of (players.begin(), players.end(), [&] (auto& p) { return done (p->model()); }))
+        if (std::all_of (players.begin(), players.end(), [&] (auto& p)
+                         { return done (p->model()); }))
             return ::testing::AssertionSuccess();
 
         for (auto& p : players)
@@ -146,13 +148,19 @@ template <typename Condition>
 
     const int fade = (int) (rate * 0.25) + 2 * block;
 
-    if (auto r = playUntil (players, fade, [] (CircuitModel& m) { return m.isSilenced(); }, "went quiet"); ! r)
+    if (auto r = playUntil (
+            players, fade, [] (CircuitModel& m)
+            { return m.isSilenced(); },
+            "went quiet");
+        ! r)
         return r;
 
     // One message loop for every player, until each timer has ticked.
-    auto stillMuted = [&] {
+    auto stillMuted = [&]
+    {
         return std::any_of (players.begin(), players.end(),
-                            [] (auto& p) { return p->model().getFadeMode() == CircuitModel::muted; });
+                            [] (auto& p)
+                            { return p->model().getFadeMode() == CircuitModel::muted; });
     };
 
     for (int waited = 0; stillMuted() && waited < 2000; waited += 20)
@@ -161,8 +169,10 @@ template <typename Condition>
     if (stillMuted())
         return ::testing::AssertionFailure() << "a model stayed muted: its timer never re-initialised it";
 
-    return playUntil (players, fade, [] (CircuitModel& m) { return m.getFadeMode() == CircuitModel::active; },
-                      "faded back in");
+    return playUntil (
+        players, fade, [] (CircuitModel& m)
+        { return m.getFadeMode() == CircuitModel::active; },
+        "faded back in");
 }
 
 /** A fresh note on every player, measured over measureSeconds. */
@@ -197,8 +207,10 @@ TEST_P (EveryCircuitAndFactor, PlaysAudibleFiniteBoundedAudioMonoAndStereo)
             players.push_back (std::make_unique<Player> (rate, channels, circuit));
 
     // Preparation fades each circuit in from silence at the first factor.
-    ASSERT_TRUE (playUntil (players, (int) rate, [] (CircuitModel& m) { return m.getFadeMode() == CircuitModel::active; },
-                            "faded in after preparation"));
+    ASSERT_TRUE (playUntil (
+        players, (int) rate, [] (CircuitModel& m)
+        { return m.getFadeMode() == CircuitModel::active; },
+        "faded in after preparation"));
     measure (players, factors[0]);
 
     for (size_t f = 1; f < std::size (factors); ++f)
@@ -214,7 +226,8 @@ TEST_P (EveryCircuitAndFactor, PlaysAudibleFiniteBoundedAudioMonoAndStereo)
 }
 
 INSTANTIATE_TEST_SUITE_P (ProcessorCircuits, EveryCircuitAndFactor, ::testing::Values (44100.0, 48000.0, 96000.0, 192000.0),
-                          [] (const auto& testCase) { return std::to_string ((int) testCase.param) + "Hz"; });
+                          [] (const auto& testCase)
+                          { return std::to_string ((int) testCase.param) + "Hz"; });
 
 //==============================================================================
 float leftNote (int i) { return 0.3f * std::sin (0.0571f * (float) i); }

@@ -241,10 +241,7 @@ juce::AudioBuffer<float> renderAutomationOffline (unsigned paceSeed)
         int block, index;
         float value;
     };
-    const Change automation[] = { { 10, Parameters::fuzzType, 0.5f },  { 11, Parameters::oversampling, 1.0f },
-                                  { 60, Parameters::oversampling, 0.33333334f }, { 61, Parameters::fuzzType, 0.75f },
-                                  { 62, Parameters::fuzzType, 1.0f }, { 120, Parameters::oversampling, 0.6666667f },
-                                  { 140, Parameters::fuzzType, 0.25f } };
+    const Change automation[] = { { 10, Parameters::fuzzType, 0.5f }, { 11, Parameters::oversampling, 1.0f }, { 60, Parameters::oversampling, 0.33333334f }, { 61, Parameters::fuzzType, 0.75f }, { 62, Parameters::fuzzType, 1.0f }, { 120, Parameters::oversampling, 0.6666667f }, { 140, Parameters::fuzzType, 0.25f } };
 
     std::mt19937 pace (paceSeed);
     juce::AudioBuffer<float> out (2, blockSize * numBlocks);

@@ -38,7 +38,8 @@ struct ProcessorFixture
 
     juce::AudioBuffer<float> runConstant (int numSamples, float value)
     {
-        return run (numSamples, [value] (int) { return value; });
+        return run (numSamples, [value] (int)
+                    { return value; });
     }
 
     OndrelQX2718AudioProcessor processor;

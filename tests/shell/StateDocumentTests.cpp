@@ -9,93 +9,93 @@
 
 namespace
 {
-    juce::MemoryBlock fullState (OndrelQX2718AudioProcessor& processor)
-    {
-        juce::MemoryBlock block;
-        processor.getStateInformation (block);
-        return block;
-    }
+juce::MemoryBlock fullState (OndrelQX2718AudioProcessor& processor)
+{
+    juce::MemoryBlock block;
+    processor.getStateInformation (block);
+    return block;
+}
 
-    juce::MemoryBlock programState (OndrelQX2718AudioProcessor& processor)
-    {
-        juce::MemoryBlock block;
-        processor.getCurrentProgramStateInformation (block);
-        return block;
-    }
+juce::MemoryBlock programState (OndrelQX2718AudioProcessor& processor)
+{
+    juce::MemoryBlock block;
+    processor.getCurrentProgramStateInformation (block);
+    return block;
+}
 
-    /** A chunk wrapped the way hosts store it, around any text. */
-    juce::MemoryBlock chunkOf (const juce::String& text)
-    {
-        juce::MemoryBlock block;
-        juce::MemoryOutputStream out (block, false);
-        out.writeInt (0x21324356);
-        out.writeInt ((int) text.getNumBytesAsUTF8());
-        out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
-        out.writeByte (0);
-        return block;
-    }
+/** A chunk wrapped the way hosts store it, around any text. */
+juce::MemoryBlock chunkOf (const juce::String& text)
+{
+    juce::MemoryBlock block;
+    juce::MemoryOutputStream out (block, false);
+    out.writeInt (0x21324356);
+    out.writeInt ((int) text.getNumBytesAsUTF8());
+    out.write (text.toRawUTF8(), text.getNumBytesAsUTF8());
+    out.writeByte (0);
+    return block;
+}
 
-    /** A wrapped chunk around raw bytes that need not be valid UTF-8. */
-    juce::MemoryBlock rawChunkOf (const char* bytes)
-    {
-        juce::MemoryBlock block;
-        juce::MemoryOutputStream out (block, false);
-        const auto numBytes = std::strlen (bytes);
-        out.writeInt (0x21324356);
-        out.writeInt ((int) numBytes + 40);  // a length that claims more than is there
-        out.write (bytes, numBytes);
-        return block;
-    }
+/** A wrapped chunk around raw bytes that need not be valid UTF-8. */
+juce::MemoryBlock rawChunkOf (const char* bytes)
+{
+    juce::MemoryBlock block;
+    juce::MemoryOutputStream out (block, false);
+    const auto numBytes = std::strlen (bytes);
+    out.writeInt (0x21324356);
+    out.writeInt ((int) numBytes + 40); // a length that claims more than is there
+    out.write (bytes, numBytes);
+    return block;
+}
 
-    juce::String textOf (const juce::MemoryBlock& chunk)
-    {
-        return juce::String::fromUTF8 (static_cast<const char*> (chunk.getData()) + 8, (int) chunk.getSize() - 9);
-    }
+juce::String textOf (const juce::MemoryBlock& chunk)
+{
+    return juce::String::fromUTF8 (static_cast<const char*> (chunk.getData()) + 8, (int) chunk.getSize() - 9);
+}
 
-    /** Gives every program and channel its own values and path. */
-    void changeEverything (OndrelQX2718AudioProcessor& processor)
+/** Gives every program and channel its own values and path. */
+void changeEverything (OndrelQX2718AudioProcessor& processor)
+{
+    for (int p = 0; p < 12; ++p)
     {
-        for (int p = 0; p < 12; ++p)
+        processor.setCurrentProgram (p);
+
+        for (int c = 0; c < 2; ++c)
         {
-            processor.setCurrentProgram (p);
+            processor.selectChannel (c);
+            processor.setPresetPath ("Bank " + juce::String (p) + "/Patch " + juce::String (c) + ".tqxp");
 
-            for (int c = 0; c < 2; ++c)
+            for (int k = 0; k < Parameters::count; ++k)
             {
-                processor.selectChannel (c);
-                processor.setPresetPath ("Bank " + juce::String (p) + "/Patch " + juce::String (c) + ".tqxp");
+                float value = (float) ((p * 2 + c + k) % 10) / 10.0f;
 
-                for (int k = 0; k < Parameters::count; ++k)
-                {
-                    float value = (float) ((p * 2 + c + k) % 10) / 10.0f;
+                if (k == Parameters::fuzzType)
+                    value = (float) ((p + c) % 5) * 0.25f;
+                else if (k == Parameters::oversampling)
+                    value = (float) ((double) ((p + c) % 4) / 3.0);
+                else if (k == Parameters::onBypass)
+                    value = (p + c) % 2 == 0 ? 1.0f : 0.0f;
 
-                    if (k == Parameters::fuzzType)
-                        value = (float) ((p + c) % 5) * 0.25f;
-                    else if (k == Parameters::oversampling)
-                        value = (float) ((double) ((p + c) % 4) / 3.0);
-                    else if (k == Parameters::onBypass)
-                        value = (p + c) % 2 == 0 ? 1.0f : 0.0f;
-
-                    processor.setParameter (k, value);
-                }
+                processor.setParameter (k, value);
             }
         }
-
-        processor.setCurrentProgram (7);
-        processor.selectChannel (1);
     }
 
-    struct Snapshot
-    {
-        explicit Snapshot (OndrelQX2718AudioProcessor& processor)
-        {
-            program = processor.getCurrentProgram();
-            const juce::MemoryBlock block = fullState (processor);
-            text = textOf (block);
-        }
+    processor.setCurrentProgram (7);
+    processor.selectChannel (1);
+}
 
-        int program;
-        juce::String text;
-    };
+struct Snapshot
+{
+    explicit Snapshot (OndrelQX2718AudioProcessor& processor)
+    {
+        program = processor.getCurrentProgram();
+        const juce::MemoryBlock block = fullState (processor);
+        text = textOf (block);
+    }
+
+    int program;
+    juce::String text;
+};
 }
 
 TEST (StateDocument, DefaultInstanceWritesTheExpectedDocument)
@@ -178,7 +178,8 @@ struct StoredIndexCase
     float readBack;
 };
 
-class StoredIndexTest : public ::testing::TestWithParam<StoredIndexCase> {};
+class StoredIndexTest : public ::testing::TestWithParam<StoredIndexCase>
+{};
 
 TEST_P (StoredIndexTest, SteppedParametersAreStoredAsIndicesAndReadBackOnTheirSteps)
 {
@@ -196,44 +197,35 @@ TEST_P (StoredIndexTest, SteppedParametersAreStoredAsIndicesAndReadBackOnTheirSt
     EXPECT_EQ (c.readBack, restored.getParameter (c.index));
 }
 
-INSTANTIATE_TEST_SUITE_P (FuzzTypeAndOversampling, StoredIndexTest, ::testing::Values (
-    StoredIndexCase { Parameters::fuzzType, 0.6f, "3", 0.75f },
-    StoredIndexCase { Parameters::fuzzType, 1.0f, "4", 1.0f },
-    StoredIndexCase { Parameters::oversampling, 0.6666667f, "2", 0.6666667f },
-    StoredIndexCase { Parameters::oversampling, 0.33333334f, "1", 0.33333334f },
-    StoredIndexCase { Parameters::onBypass, 0.7f, "true", 1.0f },
-    StoredIndexCase { Parameters::onBypass, 0.0f, "false", 0.0f },
-    StoredIndexCase { Parameters::tone, 0.123456f, "0.12346", 0.12346f }));
+INSTANTIATE_TEST_SUITE_P (FuzzTypeAndOversampling, StoredIndexTest, ::testing::Values (StoredIndexCase { Parameters::fuzzType, 0.6f, "3", 0.75f }, StoredIndexCase { Parameters::fuzzType, 1.0f, "4", 1.0f }, StoredIndexCase { Parameters::oversampling, 0.6666667f, "2", 0.6666667f }, StoredIndexCase { Parameters::oversampling, 0.33333334f, "1", 0.33333334f }, StoredIndexCase { Parameters::onBypass, 0.7f, "true", 1.0f }, StoredIndexCase { Parameters::onBypass, 0.0f, "false", 0.0f }, StoredIndexCase { Parameters::tone, 0.123456f, "0.12346", 0.12346f }));
 
 namespace
 {
-    /** A one-program state document around the given Properties content. */
-    juce::String stateWith (const juce::String& propertiesAttributes, const juce::String& content)
-    {
-        return "<tevariPatch version=\"1.0\"><Properties " + propertiesAttributes + ">" + content + "</Properties></tevariPatch>";
-    }
+/** A one-program state document around the given Properties content. */
+juce::String stateWith (const juce::String& propertiesAttributes, const juce::String& content)
+{
+    return "<tevariPatch version=\"1.0\"><Properties " + propertiesAttributes + ">" + content + "</Properties></tevariPatch>";
+}
 
-    juce::String valueElement (const juce::String& id, const juce::String& text)
-    {
-        return "<Value property=\"" + id + "\" type=\"number\">" + text + "</Value>";
-    }
+juce::String valueElement (const juce::String& id, const juce::String& text)
+{
+    return "<Value property=\"" + id + "\" type=\"number\">" + text + "</Value>";
+}
 
-    const juce::String fourAttributes = "a=\"x\" b=\"1.0.6\" c=\"1.0\" activePreset=\"0\"";
+const juce::String fourAttributes = "a=\"x\" b=\"1.0.6\" c=\"1.0\" activePreset=\"0\"";
 
-    void restore (OndrelQX2718AudioProcessor& processor, const juce::String& text)
-    {
-        const auto chunk = chunkOf (text);
-        processor.setStateInformation (chunk.getData(), (int) chunk.getSize());
-    }
+void restore (OndrelQX2718AudioProcessor& processor, const juce::String& text)
+{
+    const auto chunk = chunkOf (text);
+    processor.setStateInformation (chunk.getData(), (int) chunk.getSize());
+}
 }
 
 TEST (StateDocument, ReadsAttributesByPositionAndSkipsWrongCaseIds)
 {
     OndrelQX2718AudioProcessor processor;
     restore (processor, stateWith (fourAttributes,
-                                   "<P index=\"0\" second=\"0\"><C x=\"0\" path=\"Sub/Mine.tqxp\">"
-                                   + valueElement ("fuzz", " 0.25 ") + valueElement ("Tone", "0.9")
-                                   + valueElement ("level", "abc") + "<Other/></C></P>"));
+                                   "<P index=\"0\" second=\"0\"><C x=\"0\" path=\"Sub/Mine.tqxp\">" + valueElement ("fuzz", " 0.25 ") + valueElement ("Tone", "0.9") + valueElement ("level", "abc") + "<Other/></C></P>"));
 
     EXPECT_EQ (juce::String ("Sub/Mine.tqxp"), processor.getPresetPath());
     EXPECT_EQ (juce::String ("Mine"), processor.getProgramName (0));
@@ -269,9 +261,7 @@ TEST (StateDocument, OutOfRangeNumbersAreClampedBeforeTheyReachAParameter)
 {
     OndrelQX2718AudioProcessor processor;
     restore (processor, stateWith ("a=\"\" b=\"\" c=\"\" activePreset=\"2\"",
-                                   "<P/><P/><P i=\"2\" activeChannel=\"5\"><C/><C x=\"1\" p=\"x.tqxp\">"
-                                   + valueElement ("fuzzType", "7") + valueElement ("oversampling", "-3")
-                                   + valueElement ("fuzz", "1e9") + valueElement ("tone", "nan") + "</C></P>"));
+                                   "<P/><P/><P i=\"2\" activeChannel=\"5\"><C/><C x=\"1\" p=\"x.tqxp\">" + valueElement ("fuzzType", "7") + valueElement ("oversampling", "-3") + valueElement ("fuzz", "1e9") + valueElement ("tone", "nan") + "</C></P>"));
 
     EXPECT_EQ (2, processor.getCurrentProgram());
     EXPECT_EQ (1, processor.getActiveChannel());

@@ -4,10 +4,10 @@
 
 namespace
 {
-    juce::String hexDigits (juce::uint32 value, int numDigits)
-    {
-        return juce::String::toHexString ((juce::int64) value).toUpperCase().paddedLeft ('0', numDigits);
-    }
+juce::String hexDigits (juce::uint32 value, int numDigits)
+{
+    return juce::String::toHexString ((juce::int64) value).toUpperCase().paddedLeft ('0', numDigits);
+}
 }
 
 juce::String Vst3ClassId::ofComponent()

@@ -9,15 +9,15 @@
 
 namespace
 {
-    constexpr juce::int64 headerBytes = 48;     // 'VST3', version, class ID, list offset
-    constexpr int formatVersion = 1;
-    constexpr int classIdBytes = 32;
-    constexpr int fxBankHeaderBytes = 160;      // an fxBank's fields up to its chunk (vstfxstore.h)
-    constexpr int fxBankReservedBytes = 4 + 4 + 124;  // numPrograms, currentProgram, future
-    constexpr const char* wrapperDataIdentifier = "JUCEPrivateData";
+constexpr juce::int64 headerBytes = 48; // 'VST3', version, class ID, list offset
+constexpr int formatVersion = 1;
+constexpr int classIdBytes = 32;
+constexpr int fxBankHeaderBytes = 160;           // an fxBank's fields up to its chunk (vstfxstore.h)
+constexpr int fxBankReservedBytes = 4 + 4 + 124; // numPrograms, currentProgram, future
+constexpr const char* wrapperDataIdentifier = "JUCEPrivateData";
 
-    void writeFourCC (juce::MemoryOutputStream& out, const char* id) { out.write (id, 4); }
-    void writeBigEndianFourCC (juce::MemoryOutputStream& out, const char* id) { out.writeIntBigEndian ((int) juce::ByteOrder::bigEndianInt (id)); }
+void writeFourCC (juce::MemoryOutputStream& out, const char* id) { out.write (id, 4); }
+void writeBigEndianFourCC (juce::MemoryOutputStream& out, const char* id) { out.writeIntBigEndian ((int) juce::ByteOrder::bigEndianInt (id)); }
 }
 
 juce::MemoryBlock Vst3PresetFile::create (const juce::MemoryBlock& processorState)
@@ -56,14 +56,14 @@ juce::MemoryBlock Vst3PresetFile::componentStateOf (const juce::MemoryBlock& pro
     {
         juce::MemoryOutputStream out (state, false);
         writeBigEndianFourCC (out, "VstW");
-        out.writeIntBigEndian (8);   // header size
-        out.writeIntBigEndian (1);   // version
-        out.writeIntBigEndian (0);   // not bypassed
+        out.writeIntBigEndian (8); // header size
+        out.writeIntBigEndian (1); // version
+        out.writeIntBigEndian (0); // not bypassed
 
         writeBigEndianFourCC (out, "CcnK");
         out.writeIntBigEndian (fxBankHeaderBytes - 8 + (int) chunk.getSize());
-        writeBigEndianFourCC (out, "FBCh");  // an opaque chunk
-        out.writeIntBigEndian (2);           // bank version
+        writeBigEndianFourCC (out, "FBCh"); // an opaque chunk
+        out.writeIntBigEndian (2);          // bank version
         out.writeIntBigEndian (JucePlugin_VSTUniqueID);
         out.writeIntBigEndian (JucePlugin_VersionCode);
         out.writeRepeatedByte (0, (size_t) fxBankReservedBytes);

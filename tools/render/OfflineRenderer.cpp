@@ -16,7 +16,9 @@ void printProgress (int done, int total)
 }
 
 OfflineRenderer::OfflineRenderer (double sampleRate, int blockSize, std::vector<std::pair<int, float>> settings)
-    : rate (sampleRate), block (blockSize), parameterSettings (std::move (settings))
+    : rate (sampleRate),
+      block (blockSize),
+      parameterSettings (std::move (settings))
 {
 }
 

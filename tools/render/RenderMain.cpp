@@ -119,7 +119,8 @@ int main (int argc, char** argv)
 
     if (options.error.isNotEmpty())
     {
-        std::cerr << "ondrel-render: " << options.error << "\n\n" << RenderOptions::usage();
+        std::cerr << "ondrel-render: " << options.error << "\n\n"
+                  << RenderOptions::usage();
         return 2;
     }
 

@@ -20,8 +20,7 @@ bool parseSetting (const juce::String& text, RenderOptions& options)
 
     if (index < 0 || value.isEmpty() || ! value.containsOnly ("0123456789.-+eE"))
     {
-        options.error = "bad --set '" + text + "': expected ID=VALUE with ID one of " + parameterList()
-                      + " and VALUE a number from 0 to 1";
+        options.error = "bad --set '" + text + "': expected ID=VALUE with ID one of " + parameterList() + " and VALUE a number from 0 to 1";
         return false;
     }
 
@@ -38,7 +37,8 @@ RenderOptions RenderOptions::parse (const juce::StringArray& arguments)
     {
         const auto& arg = arguments[i];
         const bool hasValue = i + 1 < arguments.size();
-        auto next = [&] { return arguments[++i]; };
+        auto next = [&]
+        { return arguments[++i]; };
 
         if (arg == "-h" || arg == "--help")
             options.showHelp = true;
@@ -87,6 +87,7 @@ juce::String RenderOptions::usage()
            "Runs the Ondrel QX2718 fuzz offline. With --in, renders a WAV, AIFF or FLAC file into a WAV file\n"
            "(default: <input>-ondrel.wav). Without --in, renders a built-in plucked-guitar riff through each of\n"
            "the five circuits into DIR (default ./ondrel-demo).\n"
-           "Parameters are normalised 0..1: " + parameterList() + ".\n"
-           "Examples: --set fuzz=0.7 --set fuzzType=0.5 --set oversampling=1\n";
+           "Parameters are normalised 0..1: " +
+           parameterList() + ".\n"
+                             "Examples: --set fuzz=0.7 --set fuzzType=0.5 --set oversampling=1\n";
 }

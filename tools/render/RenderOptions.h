@@ -7,12 +7,12 @@
 /** Command-line options of the offline renderer. */
 struct RenderOptions
 {
-    juce::File input;                 // none: render the built-in riff through every circuit
-    juce::File output;                // file for a single render
-    juce::File outputFolder;          // folder for the demo renders
-    double sampleRate = 48000.0;      // used for the riff; an input file keeps its own rate
+    juce::File input;            // none: render the built-in riff through every circuit
+    juce::File output;           // file for a single render
+    juce::File outputFolder;     // folder for the demo renders
+    double sampleRate = 48000.0; // used for the riff; an input file keeps its own rate
     int blockSize = 512;
-    std::vector<std::pair<int, float>> settings;  // parameter index, normalised value
+    std::vector<std::pair<int, float>> settings; // parameter index, normalised value
     bool showHelp = false;
     juce::String error;
 

@@ -22,18 +22,30 @@ struct ExpectedSize
 };
 
 constexpr ExpectedSize expectedSizes[] = {
-    { "background.png", 325, 500 },        { "file_button.png", 58, 52 },
-    { "preset_dec.png", 29, 52 },          { "preset_inc.png", 29, 52 },
-    { "input_meter.png", 70, 176 },        { "clip_light.png", 7, 32 },
-    { "ab_switch.png", 62, 46 },           { "copy_a_to_b.png", 75, 50 },
-    { "copy_b_to_a.png", 75, 50 },         { "footswitch.png", 90, 396 },
-    { "knob_small.png", 41, 4242 },        { "knob_large.png", 96, 9595 },
-    { "selector.png", 113, 625 },          { "oversampling_button.png", 21, 28 },
-    { "about_panel.png", 325, 500 },       { "dialog_message_panel.png", 325, 500 },
-    { "dialog_browser_panel.png", 325, 500 }, { "title_save_as.png", 325, 500 },
-    { "title_load.png", 325, 500 },        { "icon_warning.png", 326, 500 },
-    { "icon_error.png", 325, 500 },        { "button_ok.png", 132, 102 },
-    { "button_cancel.png", 132, 102 },     { "button_save.png", 132, 102 },
+    { "background.png", 325, 500 },
+    { "file_button.png", 58, 52 },
+    { "preset_dec.png", 29, 52 },
+    { "preset_inc.png", 29, 52 },
+    { "input_meter.png", 70, 176 },
+    { "clip_light.png", 7, 32 },
+    { "ab_switch.png", 62, 46 },
+    { "copy_a_to_b.png", 75, 50 },
+    { "copy_b_to_a.png", 75, 50 },
+    { "footswitch.png", 90, 396 },
+    { "knob_small.png", 41, 4242 },
+    { "knob_large.png", 96, 9595 },
+    { "selector.png", 113, 625 },
+    { "oversampling_button.png", 21, 28 },
+    { "about_panel.png", 325, 500 },
+    { "dialog_message_panel.png", 325, 500 },
+    { "dialog_browser_panel.png", 325, 500 },
+    { "title_save_as.png", 325, 500 },
+    { "title_load.png", 325, 500 },
+    { "icon_warning.png", 326, 500 },
+    { "icon_error.png", 325, 500 },
+    { "button_ok.png", 132, 102 },
+    { "button_cancel.png", 132, 102 },
+    { "button_save.png", 132, 102 },
     { "button_new_folder.png", 132, 102 },
 };
 
@@ -98,7 +110,8 @@ int main (int argc, char* argv[])
     for (const auto& expected : expectedSizes)
     {
         const auto entry = std::find_if (catalogue.begin(), catalogue.end(),
-                                         [&] (const SkinImage& e) { return e.fileName == expected.fileName; });
+                                         [&] (const SkinImage& e)
+                                         { return e.fileName == expected.fileName; });
 
         if (entry == catalogue.end())
             return fail (juce::String ("no drawing for ") + expected.fileName);
@@ -109,8 +122,7 @@ int main (int argc, char* argv[])
             return fail ("cannot write " + file.getFullPathName());
 
         if (! hasSize (file, expected.width, expected.height))
-            return fail (file.getFileName() + " does not have the size " + juce::String (expected.width) + " x "
-                         + juce::String (expected.height));
+            return fail (file.getFileName() + " does not have the size " + juce::String (expected.width) + " x " + juce::String (expected.height));
 
         std::cout << file.getFullPathName() << " " << expected.width << "x" << expected.height << "\n";
     }

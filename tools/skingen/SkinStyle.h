@@ -9,30 +9,30 @@ namespace SkinStyle
 {
 namespace Colours
 {
-    const juce::Colour enamelLight { 0xff8a2a24 };
-    const juce::Colour enamelDark { 0xff531412 };
-    const juce::Colour legend { 0xfff2e6c9 };
-    const juce::Colour legendShadow { 0x99200606 };
-    const juce::Colour brass { 0xffd8b25c };
-    const juce::Colour brassDark { 0xff7d5c22 };
-    const juce::Colour panelTop { 0xff26262a };
-    const juce::Colour panelBottom { 0xff131315 };
-    const juce::Colour panelRule { 0xff5a5a60 };
-    const juce::Colour dialogText { 0xffd3d3d3 };
-    const juce::Colour bakelite { 0xff1b1b1d };
-    const juce::Colour bakeliteRim { 0xff3a3a3e };
-    const juce::Colour chromeLight { 0xffeeeef0 };
-    const juce::Colour chromeDark { 0xff6c6e74 };
-    const juce::Colour pointer { 0xfff6eed8 };
-    const juce::Colour amber { 0xffffb22e };
-    const juce::Colour amberDim { 0xff4a3414 };
-    const juce::Colour ledGreen { 0xff6cf05a };
-    const juce::Colour ledGreenDim { 0xff17321a };
-    const juce::Colour ledRed { 0xffff3b2a };
-    const juce::Colour ledRedDim { 0xff3c1210 };
-    const juce::Colour lcdLight { 0xffdfe8c0 };
-    const juce::Colour lcdDark { 0xffb9c993 };
-    const juce::Colour recess { 0xff2a0908 };
+const juce::Colour enamelLight { 0xff8a2a24 };
+const juce::Colour enamelDark { 0xff531412 };
+const juce::Colour legend { 0xfff2e6c9 };
+const juce::Colour legendShadow { 0x99200606 };
+const juce::Colour brass { 0xffd8b25c };
+const juce::Colour brassDark { 0xff7d5c22 };
+const juce::Colour panelTop { 0xff26262a };
+const juce::Colour panelBottom { 0xff131315 };
+const juce::Colour panelRule { 0xff5a5a60 };
+const juce::Colour dialogText { 0xffd3d3d3 };
+const juce::Colour bakelite { 0xff1b1b1d };
+const juce::Colour bakeliteRim { 0xff3a3a3e };
+const juce::Colour chromeLight { 0xffeeeef0 };
+const juce::Colour chromeDark { 0xff6c6e74 };
+const juce::Colour pointer { 0xfff6eed8 };
+const juce::Colour amber { 0xffffb22e };
+const juce::Colour amberDim { 0xff4a3414 };
+const juce::Colour ledGreen { 0xff6cf05a };
+const juce::Colour ledGreenDim { 0xff17321a };
+const juce::Colour ledRed { 0xffff3b2a };
+const juce::Colour ledRedDim { 0xff3c1210 };
+const juce::Colour lcdLight { 0xffdfe8c0 };
+const juce::Colour lcdDark { 0xffb9c993 };
+const juce::Colour recess { 0xff2a0908 };
 } // namespace Colours
 
 /** The one typeface of the skin, in these styles; the generator refuses to

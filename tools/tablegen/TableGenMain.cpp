@@ -25,7 +25,7 @@ struct Table
 {
     std::string name; // file name, ".dat" included
     const char* prefix;
-    float rate;       // 0 for the rate-independent curve
+    float rate; // 0 for the rate-independent curve
 };
 
 std::vector<Table> canonicalTables()

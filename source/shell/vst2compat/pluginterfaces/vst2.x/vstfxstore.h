@@ -7,11 +7,11 @@
 
 struct fxBank
 {
-    int chunkMagic;      // 'CcnK'
-    int byteSize;        // size of the rest of the block
-    int fxMagic;         // 'FBCh' for an opaque chunk
+    int chunkMagic; // 'CcnK'
+    int byteSize;   // size of the rest of the block
+    int fxMagic;    // 'FBCh' for an opaque chunk
     int version;
-    int fxID;            // the plug-in's unique ID
+    int fxID; // the plug-in's unique ID
     int fxVersion;
     int numPrograms;
     int currentProgram;
