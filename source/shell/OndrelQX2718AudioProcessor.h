@@ -130,12 +130,13 @@ public:
     static juce::File getPresetFolder();
 
     //==============================================================================
-    // Read by the editor.
-    std::atomic<float> inputLevel { 0.0f };    // audio thread writes, editor reads
-    std::atomic<float> clipIndicator { 0.0f }; // audio thread writes, editor reads
-    std::atomic<bool> presetChanged { false }; // processor sets, editor clears
-    std::atomic<bool> parametersChanged { false };
-    std::atomic<bool> channelChanged { false };
+    // Read by the editor. The refresh flags are raised by whoever changes
+    // what they stand for and taken (exchanged to false) by the editor's timer.
+    std::atomic<float> inputLevel { 0.0f };        // audio thread writes, editor reads
+    std::atomic<float> clipIndicator { 0.0f };     // audio thread writes, editor reads
+    std::atomic<bool> presetChanged { false };     // program changes and the editor's own preset actions raise, editor takes
+    std::atomic<bool> parametersChanged { false }; // setParameter (any thread) and the editor raise, editor takes
+    std::atomic<bool> channelChanged { false };    // program changes and the editor raise, editor takes
 
     //==============================================================================
     // Inspection for tests and tools.
@@ -206,7 +207,7 @@ private:
     std::atomic<bool> hostKeepsNaturalBusWidth { false }; // message thread writes, layout checks read
 
     std::array<ProgramRecord, PluginIdentity::numPrograms> programs;
-    std::atomic<int> currentProgram { 0 };
+    std::atomic<int> currentProgram { 0 };                                // host or editor (message thread) writes, any thread reads
     std::array<std::atomic<float>, Parameters::count> parameterValues {}; // any thread writes, audio thread reads
 
     // Circuit models in circuit order, and the dry-path alignment filter.
@@ -246,13 +247,13 @@ private:
     // circuit completely, then publishes its index in crossfadeRequest with
     // release; the audio thread takes it with acquire once per block.
     static constexpr int noRequest = -1;
-    std::atomic<int> activeModel { 0 };         // audio thread writes, timer reads
-    std::atomic<int> targetModel { 0 };         // timer writes (and reset routine), audio reads
-    std::atomic<bool> modelCrossfade { false }; // audio thread writes, timer reads
-    std::atomic<int> incomingModel { 0 };       // audio thread writes, timer reads: the circuit fading in
-    std::atomic<int> crossfadeRequest { noRequest };
-    std::atomic<int> oversamplingIndex { 0 };     // timer writes, audio reads
-    std::atomic<bool> alignmentPending { false }; // timer raises, audio thread clears
+    std::atomic<int> activeModel { 0 };              // audio thread writes, timer reads
+    std::atomic<int> targetModel { 0 };              // timer writes (and reset routine), audio reads
+    std::atomic<bool> modelCrossfade { false };      // audio thread writes, timer reads
+    std::atomic<int> incomingModel { 0 };            // audio thread writes, timer reads: the circuit fading in
+    std::atomic<int> crossfadeRequest { noRequest }; // switching thread publishes (release), audio thread takes (acquire)
+    std::atomic<int> oversamplingIndex { 0 };        // timer writes, audio reads
+    std::atomic<bool> alignmentPending { false };    // timer raises, audio thread clears
 
     // fuzzType / oversampling changes arm the switch without touching the
     // timer (whose lock must stay off the audio thread): any thread stamps a
