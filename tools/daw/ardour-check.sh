@@ -199,20 +199,23 @@ run_step() {
             return 1
         fi
         if [ "$rc" -ge 128 ]; then
+            # Even a crash at shutdown, after the step's work, is retried: the
+            # heap may have been corrupted while the files were written.
             crash_count=$((crash_count + 1))
-            local why
-            why="$(grep -a -E 'corrupted|invalid pointer|double free|Segmentation|Aborted|terminate called' "$steplog" | head -1)"
-            if grep -q '^DONE' "$step_results" 2>/dev/null; then
-                record "ardour step $tag: crash at shutdown" INFO "signal $((rc - 128)) after the step's work was done ${why:+($why)}; results kept"
-                break
-            fi
+            local why when=before
+            why="$(grep -a -E 'corrupted|invalid pointer|double free|free\(\)|Segmentation|Aborted|terminate called' "$steplog" | head -1)"
+            grep -q '^DONE' "$step_results" 2>/dev/null && when=after
             if [ "$attempt" -le 3 ]; then
                 retry_count=$((retry_count + 1))
-                log "step $tag: ardour7-lua crashed (signal $((rc - 128))${why:+, $why}); retry $attempt of 3"
-                record "ardour step $tag: retry $attempt" INFO "ardour7-lua ended on signal $((rc - 128)) ${why:+($why)}; retried"
-                rm -rf "$session"
+                log "step $tag: ardour7-lua crashed $when its work was done (signal $((rc - 128))${why:+, $why}); retry $attempt of 3"
+                record "ardour step $tag: retry $attempt" INFO "ardour7-lua ended on signal $((rc - 128)) $when the step's work was done ${why:+($why)}; log $steplog"
+                rm -rf "$session" "$work/export/${extra//:/-}.wav"
                 [ -d "$work/session.before" ] && cp -a "$work/session.before" "$session"
                 continue
+            fi
+            if [ $when = after ]; then
+                record "ardour step $tag: crash at shutdown" INFO "signal $((rc - 128)) after the work of $attempt attempts ${why:+($why)}; the last attempt's results are kept"
+                break
             fi
             record "ardour step $tag" FAIL "ardour7-lua crashed $attempt times (last: signal $((rc - 128))), log $steplog"
             return 1
