@@ -165,7 +165,7 @@ void paintFootswitch (juce::Graphics& g, int w, int h, int frame)
     const auto switchCentre = juce::Point<float> (area.getCentreX(), 62.0f);
     juce::Path nut;
     nut.addPolygon (switchCentre, 6, 30.0f, juce::MathConstants<float>::pi / 6.0f);
-    juce::DropShadow (juce::Colours::black.withAlpha (0.7f), 6, { 1, 3 }).drawForPath (g, nut);
+    drawShadow (g, nut, juce::Colours::black.withAlpha (0.7f), 6, { 1, 3 });
     g.setGradientFill (juce::ColourGradient (Colours::chromeLight, switchCentre.x - 25.0f, switchCentre.y - 25.0f,
                                              Colours::chromeDark, switchCentre.x + 25.0f, switchCentre.y + 25.0f,
                                              false));

@@ -85,17 +85,23 @@ std::vector<SkinImage> skinCatalogue()
     };
 }
 
-juce::Image renderSkinImage (const SkinImage& entry)
+juce::Image renderSkinImage (const SkinImage& entry, int density)
 {
-    juce::Image image (juce::Image::ARGB, entry.width(), entry.height(), true);
+    juce::Image image (juce::Image::ARGB, entry.width() * density, entry.height() * density, true);
 
     for (int frame = 0; frame < entry.frameCount; ++frame)
     {
         juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale ((float) density));
         g.setOrigin ({ 0, frame * entry.frameHeight });
         g.reduceClipRegion (0, 0, entry.frameWidth, entry.frameHeight);
         entry.paintFrame (g, frame);
     }
 
     return image;
+}
+
+juce::String doubledFileName (const juce::String& fileName)
+{
+    return fileName.upToLastOccurrenceOf (".", false, false) + "@2x" + fileName.fromLastOccurrenceOf (".", true, false);
 }
