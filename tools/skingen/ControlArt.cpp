@@ -114,12 +114,12 @@ void paintAbSwitch (juce::Graphics& g, int w, int h, bool channelB)
                 Colours::legend.withAlpha (0.45f));
 }
 
-void paintCopyButton (juce::Graphics& g, int w, int h, bool fromA, bool pressed)
+void paintCopyButton (juce::Graphics& g, int w, int h, int capTopRow, bool fromA, bool pressed)
 {
-    const auto area = frameArea (w, h).reduced (1.0f);
+    const auto area = frameArea (w, h).withTrimmedTop ((float) capTopRow).reduced (1.0f, 0.0f).withTrimmedBottom (1.0f);
     drawButtonCap (g, area, 4.0f, pressed, capTop, capBottom);
     const auto face = faceOf (area, pressed);
-    const auto font = boldFont (12.0f);
+    const auto font = boldFont (11.0f);
     const auto colour = Colours::legend.withAlpha (pressed ? 0.75f : 1.0f);
 
     const auto left = face.withWidth (24.0f).withX (face.getX() + 5.0f);

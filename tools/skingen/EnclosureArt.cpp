@@ -56,7 +56,7 @@ void paintTopBar (juce::Graphics& g)
     g.setColour (Colours::brass.withAlpha (0.8f));
     g.fillRect (bar.withY (bar.getBottom() - 1.0f).withHeight (1.0f));
     g.setColour (juce::Colours::black.withAlpha (0.45f));
-    g.fillRect (bar.withY (bar.getBottom()).withHeight (2.0f));
+    g.fillRect (bar.withY (bar.getBottom()).withHeight ((float) topBarShadowHeight));
 
     const auto display = presetDisplay.toFloat();
     g.setColour (juce::Colours::black);
