@@ -417,7 +417,7 @@ void OndrelQX2718AudioProcessorEditor::showAbout()
 void OndrelQX2718AudioProcessorEditor::showFileMenu()
 {
     juce::PopupMenu menu;
-    menu.setLookAndFeel (&lookAndFeel);
+    menu.setLookAndFeel (&getLookAndFeel()); // the window's look, as the preset menu's popup
     menu.addItem (savePresetItem, "Save Preset");
     menu.addItem (savePresetAsItem, "Save Preset As...");
     menu.addSeparator();
