@@ -23,6 +23,7 @@ packages=(
     xvfb xauth x11-utils locales
     guitarix-lv2 lv2-dev
     groff poppler-utils
+    openbox xsettingsd imagemagick
 )
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
