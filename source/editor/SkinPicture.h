@@ -58,4 +58,6 @@ private:
     juce::Image standard;
     mutable juce::Image doubled;
     mutable std::function<juce::Image()> loadDoubled;
+
+    JUCE_LEAK_DETECTOR (SkinPicture)
 };

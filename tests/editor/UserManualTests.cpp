@@ -161,5 +161,5 @@ TEST_P (UserManualFixture, FileMenuOpensTheManualWhereTheInstallPutIt)
 }
 
 INSTANTIATE_TEST_SUITE_P (EditorUserManual, UserManualFixture, ::testing::ValuesIn (documentsCases),
-                          [] (const ::testing::TestParamInfo<DocumentsCase>& info)
-                          { return std::string (info.param.description); });
+                          [] (const ::testing::TestParamInfo<DocumentsCase>& p)
+                          { return std::string (p.param.description); });
