@@ -3,7 +3,8 @@
 # plug-in on Debian 12.
 #
 #   tools/ondrel.sh demo   install packages, build, install the VST3 and LV2
-#                          into the user's plug-in folders, render the demo
+#                          into the user's plug-in folders and the manual into
+#                          the documents folder, render the demo
 #   tools/ondrel.sh test   install packages, build, run every test suite
 set -euo pipefail
 
@@ -21,6 +22,8 @@ packages=(
     clang libclang-rt-14-dev clang-format-14
     xvfb xauth x11-utils locales
     guitarix-lv2 lv2-dev
+    groff poppler-utils
+    openbox xsettingsd imagemagick
 )
 
 as_root() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
@@ -52,6 +55,7 @@ install_plugins() {
     cp "$artefacts/VST3/$presets/"*.vstpreset "$HOME/.vst3/$presets/"
     cp -r "$artefacts/LV2/Ondrel QX2718.lv2" "$HOME/.lv2/"
     echo "== installed VST3 into $HOME/.vst3 (factory presets in $HOME/.vst3/$presets) and LV2 into $HOME/.lv2"
+    echo "== installed the user manual as $("$here/tools/install-manual.sh" "$build/manual/OndrelQX2718 Manual.pdf")"
     echo "== standalone app: $artefacts/Standalone/Ondrel QX2718"
 }
 

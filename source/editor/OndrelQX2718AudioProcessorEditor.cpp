@@ -42,7 +42,7 @@ OndrelQX2718AudioProcessorEditor::OndrelQX2718AudioProcessorEditor (OndrelQX2718
     : juce::AudioProcessorEditor (p),
       processor (p),
       gestures (p),
-      background (SkinImages::get ("background_png"))
+      background (SkinImages::picture ("background_png"))
 {
     setLookAndFeel (&lookAndFeel);
     createChildren();
@@ -76,9 +76,9 @@ OndrelQX2718AudioProcessorEditor::~OndrelQX2718AudioProcessorEditor()
     setLookAndFeel (nullptr);
 }
 
-juce::Image OndrelQX2718AudioProcessorEditor::imageOf (const EditorLayout::Entry& entry)
+SkinPicture OndrelQX2718AudioProcessorEditor::imageOf (const EditorLayout::Entry& entry)
 {
-    return entry.image != nullptr ? SkinImages::get (entry.image) : juce::Image();
+    return entry.image != nullptr ? SkinImages::picture (entry.image) : SkinPicture();
 }
 
 void OndrelQX2718AudioProcessorEditor::place (juce::Component& component, const EditorLayout::Entry& entry)
@@ -235,8 +235,10 @@ void OndrelQX2718AudioProcessorEditor::readControlsFromProcessor()
 
 void OndrelQX2718AudioProcessorEditor::paint (juce::Graphics& g)
 {
+    // At a scale above 1 (a host's content scale, a HiDPI desktop) the
+    // background and every control draw their 2x art into the same bounds.
     if (background.isValid())
-        g.drawImage (background, 0, 0, EditorLayout::width, EditorLayout::height, 0, 0, EditorLayout::width, EditorLayout::height);
+        background.draw (g, juce::Rectangle<int> (EditorLayout::width, EditorLayout::height).toFloat());
     else
         g.fillAll (juce::Colours::darkgrey);
 }
@@ -259,7 +261,7 @@ void OndrelQX2718AudioProcessorEditor::refreshMeter()
 
 void OndrelQX2718AudioProcessorEditor::showCopyPictureForChannel (int channel)
 {
-    abCopyButton_->setImage (SkinImages::get (channel != 0 ? EditorLayout::copyBToAImage : EditorLayout::abCopyButton.image));
+    abCopyButton_->setImage (SkinImages::picture (channel != 0 ? EditorLayout::copyBToAImage : EditorLayout::abCopyButton.image));
 }
 
 void OndrelQX2718AudioProcessorEditor::refreshChannel()
@@ -415,7 +417,7 @@ void OndrelQX2718AudioProcessorEditor::showAbout()
 void OndrelQX2718AudioProcessorEditor::showFileMenu()
 {
     juce::PopupMenu menu;
-    menu.setLookAndFeel (&lookAndFeel);
+    menu.setLookAndFeel (&getLookAndFeel()); // the window's look, as the preset menu's popup
     menu.addItem (savePresetItem, "Save Preset");
     menu.addItem (savePresetAsItem, "Save Preset As...");
     menu.addSeparator();

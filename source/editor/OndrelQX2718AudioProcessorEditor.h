@@ -80,13 +80,13 @@ private:
     void showFileMenu();
     void showAbout();
     void place (juce::Component& component, const EditorLayout::Entry& entry);
-    static juce::Image imageOf (const EditorLayout::Entry& entry);
+    static SkinPicture imageOf (const EditorLayout::Entry& entry);
     TevariKnob* knobFor (int parameterIndex) const;
     int parameterOf (const juce::Slider* slider) const;
 
     OndrelQX2718AudioProcessor& processor;
     EditorGestures gestures;
-    juce::Image background;
+    SkinPicture background;
     juce::LookAndFeel_V3 lookAndFeel;
     bool presetRefreshPending = true;
     int presetRefreshCount = 0;

@@ -20,34 +20,47 @@ juce::Image SkinImages::get (const char* resourceName)
     return {};
 }
 
-juce::Image SkinImages::icon (int iconId)
+juce::String SkinImages::doubledNameOf (const juce::String& resourceName)
+{
+    // The resource compiler drops the '@' of "name@2x.png" and turns the '.' into '_'.
+    return resourceName.upToLastOccurrenceOf ("_", false, false) + "2x" + resourceName.fromLastOccurrenceOf ("_", true, false);
+}
+
+SkinPicture SkinImages::picture (const char* resourceName)
+{
+    const auto doubledName = doubledNameOf (resourceName);
+    return { get (resourceName), std::function<juce::Image()> ([doubledName]
+                                                               { return get (doubledName.toRawUTF8()); }) };
+}
+
+SkinPicture SkinImages::icon (int iconId)
 {
     switch (iconId)
     {
-        case warningIcon: return get ("icon_warning_png");
-        case errorIcon: return get ("icon_error_png");
+        case warningIcon: return picture ("icon_warning_png");
+        case errorIcon: return picture ("icon_error_png");
         default: return {};
     }
 }
 
-juce::Image SkinImages::buttonPicture (int pictureId)
+SkinPicture SkinImages::buttonPicture (int pictureId)
 {
     switch (pictureId)
     {
-        case okPicture: return get ("button_ok_png");
-        case cancelPicture: return get ("button_cancel_png");
-        case savePicture: return get ("button_save_png");
-        case newFolderPicture: return get ("button_new_folder_png");
+        case okPicture: return picture ("button_ok_png");
+        case cancelPicture: return picture ("button_cancel_png");
+        case savePicture: return picture ("button_save_png");
+        case newFolderPicture: return picture ("button_new_folder_png");
         default: return {};
     }
 }
 
-juce::Image SkinImages::title (int titleKind)
+SkinPicture SkinImages::title (int titleKind)
 {
     switch (titleKind)
     {
-        case saveAsTitle: return get ("title_save_as_png");
-        case loadTitle: return get ("title_load_png");
+        case saveAsTitle: return picture ("title_save_as_png");
+        case loadTitle: return picture ("title_load_png");
         default: return {};
     }
 }

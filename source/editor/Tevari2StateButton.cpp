@@ -8,16 +8,16 @@ Tevari2StateButton::Tevari2StateButton (const juce::String& name)
     setClickingTogglesState (true);
 }
 
-void Tevari2StateButton::setImage (const juce::Image& newImage)
+void Tevari2StateButton::setImage (const SkinPicture& newImage)
 {
     image = newImage;
     frameWidth = image.isValid() ? image.getWidth() : 0;
-    frameHeight = Filmstrip::frameHeightOf (image, 2);
+    frameHeight = Filmstrip::frameHeightOf (image.getStandard(), 2);
     repaint();
 }
 
 void Tevari2StateButton::paintButton (juce::Graphics& g, bool, bool isButtonDown)
 {
     const bool lit = getClickingTogglesState() ? getToggleState() : isButtonDown;
-    Filmstrip::drawFrame (g, image, frameHeight, lit ? 1 : 0, getLocalBounds());
+    image.drawFrame (g, lit ? 1 : 0, 2, getLocalBounds());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/SkinPicture.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** A latching image button: frame 1 while on, frame 0 while off. When it is
@@ -9,13 +11,13 @@ class Tevari2StateButton : public juce::Button
 public:
     explicit Tevari2StateButton (const juce::String& name);
 
-    void setImage (const juce::Image& newImage);
+    void setImage (const SkinPicture& newImage);
 
 protected:
     void paintButton (juce::Graphics& g, bool isMouseOver, bool isButtonDown) override;
 
 private:
-    juce::Image image;
+    SkinPicture image;
     int frameWidth = 0;
     int frameHeight = 0;
 

@@ -8,15 +8,15 @@ Tevari2StateKickButton::Tevari2StateKickButton (const juce::String& name)
     setClickingTogglesState (false);
 }
 
-void Tevari2StateKickButton::setImage (const juce::Image& newImage)
+void Tevari2StateKickButton::setImage (const SkinPicture& newImage)
 {
     image = newImage;
     frameWidth = image.isValid() ? image.getWidth() : 0;
-    frameHeight = Filmstrip::frameHeightOf (image, 2);
+    frameHeight = Filmstrip::frameHeightOf (image.getStandard(), 2);
     repaint();
 }
 
 void Tevari2StateKickButton::paintButton (juce::Graphics& g, bool, bool isButtonDown)
 {
-    Filmstrip::drawFrame (g, image, frameHeight, frameFor (isButtonDown), getLocalBounds());
+    image.drawFrame (g, frameFor (isButtonDown), 2, getLocalBounds());
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/SkinPicture.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** A momentary image button: frame 0 at rest, frame 1 while held down. Without
@@ -9,8 +11,8 @@ class Tevari2StateKickButton : public juce::Button
 public:
     explicit Tevari2StateKickButton (const juce::String& name);
 
-    void setImage (const juce::Image& newImage);
-    const juce::Image& getImage() const { return image; }
+    void setImage (const SkinPicture& newImage);
+    const SkinPicture& getImage() const { return image; }
 
     /** The frame shown for a button state. */
     int frameFor (bool isDown) const { return isDown ? 1 : 0; }
@@ -19,7 +21,7 @@ protected:
     void paintButton (juce::Graphics& g, bool isMouseOver, bool isButtonDown) override;
 
 private:
-    juce::Image image;
+    SkinPicture image;
     int frameWidth = 0;
     int frameHeight = 0;
 

@@ -8,11 +8,11 @@ Tevari4StateButton::Tevari4StateButton (const juce::String& name)
     setClickingTogglesState (true);
 }
 
-void Tevari4StateButton::setImage (const juce::Image& newImage)
+void Tevari4StateButton::setImage (const SkinPicture& newImage)
 {
     image = newImage;
     frameWidth = image.isValid() ? image.getWidth() : 0;
-    frameHeight = Filmstrip::frameHeightOf (image, 4);
+    frameHeight = Filmstrip::frameHeightOf (image.getStandard(), frameCount);
     repaint();
 }
 
@@ -23,7 +23,7 @@ int Tevari4StateButton::getFrameWidth() const { return frameWidth; }
 void Tevari4StateButton::drawFrame (juce::Graphics& g, int frame)
 {
     g.setOpacity (isEnabled() ? 1.0f : disabledOpacity);
-    Filmstrip::drawFrame (g, image, getFrameHeight(), frame, getLocalBounds());
+    image.drawFrame (g, frame, frameCount, getLocalBounds());
 }
 
 void Tevari4StateButton::paintButton (juce::Graphics& g, bool isMouseOver, bool isButtonDown)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/SkinPicture.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** A latching image button with four frames: off, off hovered, on hovered, on.
@@ -9,7 +11,7 @@ class Tevari4StateButton : public juce::Button
 public:
     explicit Tevari4StateButton (const juce::String& name);
 
-    void setImage (const juce::Image& newImage);
+    void setImage (const SkinPicture& newImage);
 
     /** Image height / 4, or 0 without an image. */
     virtual int getFrameHeight() const;
@@ -18,6 +20,7 @@ public:
     virtual int getFrameWidth() const;
 
     static constexpr float disabledOpacity = 0.4f;
+    static constexpr int frameCount = 4;
 
 protected:
     void paintButton (juce::Graphics& g, bool isMouseOver, bool isButtonDown) override;
@@ -26,7 +29,7 @@ protected:
     void drawFrame (juce::Graphics& g, int frame);
 
 private:
-    juce::Image image;
+    SkinPicture image;
     int frameWidth = 0;
     int frameHeight = 0;
 

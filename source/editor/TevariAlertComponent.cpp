@@ -6,7 +6,7 @@
 
 TevariAlertComponent::TevariAlertComponent (const juce::String& name)
     : juce::Component (name),
-      background (SkinImages::get ("dialog_message_panel_png")),
+      background (SkinImages::picture ("dialog_message_panel_png")),
       icon (SkinImages::icon (iconId))
 {
     setSize (background.isValid() ? background.getWidth() : 325, background.isValid() ? background.getHeight() : 500);
@@ -77,13 +77,12 @@ void TevariAlertComponent::cancelPressed() { hide(); }
 
 void TevariAlertComponent::paint (juce::Graphics& g)
 {
-    if (background.isValid())
-        g.drawImage (background, getLocalBounds().toFloat());
+    background.draw (g, getLocalBounds().toFloat());
 
     if (icon.isValid())
     {
         const int left = juce::roundToInt (getWidth() * 0.5f) - icon.getWidth() / 2;
-        g.drawImageAt (icon, left, iconTop);
+        icon.draw (g, juce::Rectangle<int> (left, iconTop, icon.getWidth(), icon.getHeight()).toFloat());
     }
 }
 

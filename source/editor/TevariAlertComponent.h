@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/SkinPicture.h"
 #include "editor/Tevari2StateKickButton.h"
 
 /** The skinned message box: a dark panel with an icon, a message and OK (and
@@ -36,8 +37,8 @@ public:
     static constexpr int iconTop = 12;
 
 private:
-    juce::Image background;
-    juce::Image icon;
+    SkinPicture background;
+    SkinPicture icon;
     bool parentModal = false;
     int iconId = 1;
     int okPictureId = 1;

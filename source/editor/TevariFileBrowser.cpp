@@ -63,7 +63,7 @@ void TevariFileBrowser::buildForMode (int mode)
     fileFilter_ = std::make_unique<juce::WildcardFileFilter> (files ? filePattern : juce::String(),
                                                               folders ? "*" : juce::String(), "presets");
 
-    background = SkinImages::get ("dialog_browser_panel_png");
+    background = SkinImages::picture ("dialog_browser_panel_png");
     titleImage = SkinImages::title (titleKind);
     setSize (325, 500);
 
@@ -156,11 +156,8 @@ void TevariFileBrowser::allow (juce::Button& button, bool allowed)
 
 void TevariFileBrowser::paint (juce::Graphics& g)
 {
-    if (background.isValid())
-        g.drawImage (background, getLocalBounds().toFloat());
-
-    if (titleImage.isValid())
-        g.drawImageAt (titleImage, 0, 0);
+    background.draw (g, getLocalBounds().toFloat());
+    titleImage.draw (g, juce::Rectangle<int> (titleImage.getWidth(), titleImage.getHeight()).toFloat());
 }
 
 void TevariFileBrowser::buttonClicked (juce::Button* button)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/SkinPicture.h"
 #include "editor/Tevari2StateKickButton.h"
 
 #include <memory>
@@ -73,8 +74,8 @@ private:
     int titleKind = 0;
     int confirmPictureId = 0, cancelPictureId = 0, extraPictureId = 0;
     bool parentModal = false;
-    juce::Image background;
-    juce::Image titleImage;
+    SkinPicture background;
+    SkinPicture titleImage;
     juce::String title;
     juce::Label titleText_ { "titleText_" };
     Tevari2StateKickButton confirmButton_ { "OK" };

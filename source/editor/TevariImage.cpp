@@ -8,17 +8,17 @@ TevariImage::TevariImage (const juce::String& name)
     setInterceptsMouseClicks (false, false);
 }
 
-void TevariImage::setImage (const juce::Image& newImage, int numFrames)
+void TevariImage::setImage (const SkinPicture& newImage, int numFrames)
 {
     image = newImage;
     frameCount = image.isValid() ? juce::jmax (0, numFrames) : 0;
     frameWidth = image.isValid() ? image.getWidth() : 0;
-    frameHeight = Filmstrip::frameHeightOf (image, frameCount);
+    frameHeight = Filmstrip::frameHeightOf (image.getStandard(), frameCount);
     repaint();
 }
 
 void TevariImage::paint (juce::Graphics& g)
 {
     if (frameCount > 0)
-        Filmstrip::drawFrame (g, image, frameHeight, juce::jlimit (0, frameCount - 1, currentFrame), getLocalBounds());
+        image.drawFrame (g, juce::jlimit (0, frameCount - 1, currentFrame), frameCount, getLocalBounds());
 }

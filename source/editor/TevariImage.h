@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/SkinPicture.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** A passive filmstrip display (the input meter and the clip light). The owner
@@ -9,7 +11,7 @@ class TevariImage : public juce::Component
 public:
     explicit TevariImage (const juce::String& name);
 
-    void setImage (const juce::Image& newImage, int numFrames);
+    void setImage (const SkinPicture& newImage, int numFrames);
 
     /** Chooses the frame; the owner repaints when it changed. */
     void setFrame (int frame) { currentFrame = frame; }
@@ -19,7 +21,7 @@ public:
     void paint (juce::Graphics& g) override;
 
 private:
-    juce::Image image;
+    SkinPicture image;
     int frameCount = 0;
     int currentFrame = 0;
     int frameWidth = 0;

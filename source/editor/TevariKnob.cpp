@@ -10,12 +10,12 @@ TevariKnob::TevariKnob (const juce::String& name)
     setRange (0.0, 1.0, 0.0);
 }
 
-void TevariKnob::setImage (const juce::Image& newImage, int numFrames)
+void TevariKnob::setImage (const SkinPicture& newImage, int numFrames)
 {
     image = newImage;
     frameCount = image.isValid() ? juce::jmax (0, numFrames) : 0;
     frameWidth = image.isValid() ? image.getWidth() : 0;
-    frameHeight = Filmstrip::frameHeightOf (image, frameCount);
+    frameHeight = Filmstrip::frameHeightOf (image.getStandard(), frameCount);
     repaint();
 }
 
@@ -36,5 +36,5 @@ int TevariKnob::getFrameIndex() const
 
 void TevariKnob::paint (juce::Graphics& g)
 {
-    Filmstrip::drawFrame (g, image, frameHeight, getFrameIndex(), getLocalBounds());
+    image.drawFrame (g, getFrameIndex(), frameCount, getLocalBounds());
 }

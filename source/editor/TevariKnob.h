@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/SkinPicture.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** A rotary knob drawn from a filmstrip: continuous 0 ... 1, vertical drag, no
@@ -12,7 +14,7 @@ public:
     explicit TevariKnob (const juce::String& name);
 
     /** Stores the strip and its frame count; without an image the knob draws nothing. */
-    void setImage (const juce::Image& newImage, int numFrames);
+    void setImage (const SkinPicture& newImage, int numFrames);
 
     /** The frame paint draws for the current value (ceiling rule). */
     virtual int getFrameIndex() const;
@@ -23,7 +25,7 @@ protected:
     /** Position of the value in the range, 0 ... 1. */
     double proportionOfRange() const;
 
-    juce::Image image;
+    SkinPicture image;
     int frameCount = 0;
     int frameWidth = 0;
     int frameHeight = 0;

@@ -13,7 +13,7 @@ constexpr float disabledAlpha = 0.5f;
 TevariNewFolderComponent::TevariNewFolderComponent (const juce::String& name, juce::FileBrowserComponent& fileBrowser,
                                                     const juce::String& message)
     : juce::Component (name),
-      background (SkinImages::get ("dialog_message_panel_png")),
+      background (SkinImages::picture ("dialog_message_panel_png")),
       browser (fileBrowser)
 {
     setSize (background.isValid() ? background.getWidth() : 325, background.isValid() ? background.getHeight() : 500);
@@ -77,8 +77,7 @@ void TevariNewFolderComponent::timerCallback()
 
 void TevariNewFolderComponent::paint (juce::Graphics& g)
 {
-    if (background.isValid())
-        g.drawImage (background, getLocalBounds().toFloat());
+    background.draw (g, getLocalBounds().toFloat());
 }
 
 void TevariNewFolderComponent::buttonClicked (juce::Button* button)

@@ -34,7 +34,7 @@ public:
 private:
     void createFolder();
 
-    juce::Image background;
+    SkinPicture background;
     bool parentModal = false;
     juce::Label titleText_ { "titleText_" };
     juce::TextEditor textEditor_ { "textEditor_" };

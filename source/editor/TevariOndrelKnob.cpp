@@ -1,7 +1,5 @@
 #include "editor/TevariOndrelKnob.h"
 
-#include "editor/Filmstrip.h"
-
 TevariOndrelKnob::TevariOndrelKnob (const juce::String& name)
     : TevariKnob (name)
 {
@@ -9,7 +7,7 @@ TevariOndrelKnob::TevariOndrelKnob (const juce::String& name)
     setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
 }
 
-void TevariOndrelKnob::setImage (const juce::Image& newImage, int numFrames, int x, int y, int w, int h)
+void TevariOndrelKnob::setImage (const SkinPicture& newImage, int numFrames, int x, int y, int w, int h)
 {
     imageArea = { x, y, w, h };
     TevariKnob::setImage (newImage, numFrames);
@@ -37,7 +35,7 @@ int TevariOndrelKnob::getFrameIndex() const
 
 void TevariOndrelKnob::paint (juce::Graphics& g)
 {
-    Filmstrip::drawFrame (g, image, frameHeight, getFrameIndex(), imageArea);
+    image.drawFrame (g, getFrameIndex(), frameCount, imageArea);
 }
 
 bool TevariOndrelKnob::containsInclusive (juce::Rectangle<int> area, juce::Point<int> p)

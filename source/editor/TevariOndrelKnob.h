@@ -16,7 +16,7 @@ public:
     explicit TevariOndrelKnob (const juce::String& name);
 
     /** The strip and the area (knob coordinates, may reach outside) it is drawn into. */
-    void setImage (const juce::Image& newImage, int numFrames, int x, int y, int w, int h);
+    void setImage (const SkinPicture& newImage, int numFrames, int x, int y, int w, int h);
 
     /** Puts a legend rectangle at a position: replaces, appends at the end, ignores a negative index. */
     void setHitArea (int position, juce::Rectangle<int> area);

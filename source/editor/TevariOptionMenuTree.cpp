@@ -131,6 +131,10 @@ void TevariOptionMenuTree::mouseDown (const juce::MouseEvent&)
 {
     rebuild();
 
+    // The popup takes the label's look (the window's, which the label
+    // inherits), as the window's other menus do, not the framework's default.
+    rootMenu.setLookAndFeel (&getLookAndFeel());
+
     juce::Component::SafePointer<TevariOptionMenuTree> safeThis (this);
     rootMenu.showMenuAsync (juce::PopupMenu::Options().withTargetComponent (this),
                             [safeThis] (int itemId)

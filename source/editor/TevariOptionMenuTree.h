@@ -45,7 +45,8 @@ public:
     /** The root folder's menu as the last reading built it. */
     const juce::PopupMenu& getRootMenu() const { return rootMenu; }
 
-    /** Re-reads the tree and pops up the menu; the choice arrives in chooseItem. */
+    /** Re-reads the tree and pops up the menu in the label's look-and-feel;
+        the choice arrives in chooseItem. */
     void mouseDown (const juce::MouseEvent& e) override;
 
     /** What picking item id from the popup menu does (0: dismissed, nothing). */

@@ -5,7 +5,7 @@
 
 TevariSplashScreen::TevariSplashScreen (const juce::String& name)
     : juce::Component (name),
-      picture (SkinImages::get ("about_panel_png"))
+      picture (SkinImages::picture ("about_panel_png"))
 {
     setSize (picture.isValid() ? picture.getWidth() : 325, picture.isValid() ? picture.getHeight() : 500);
 
@@ -44,6 +44,5 @@ void TevariSplashScreen::mouseDown (const juce::MouseEvent&)
 
 void TevariSplashScreen::paint (juce::Graphics& g)
 {
-    if (picture.isValid())
-        g.drawImage (picture, getLocalBounds().toFloat());
+    picture.draw (g, getLocalBounds().toFloat());
 }

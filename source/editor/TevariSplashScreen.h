@@ -1,5 +1,7 @@
 #pragma once
 
+#include "editor/SkinPicture.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 /** The about panel: a full-window picture with the credits and a version
@@ -22,7 +24,7 @@ public:
     static constexpr int versionX = 150, versionY = 133, versionWidth = 100, versionHeight = 16;
 
 private:
-    juce::Image picture;
+    SkinPicture picture;
     juce::Label versionLabel_ { "versionLabel_" };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (TevariSplashScreen)

@@ -31,6 +31,40 @@ int distinctColours (const juce::Image& image)
     return (int) colours.size();
 }
 
+struct ExpectedImage
+{
+    const char* name;
+    int width, height;
+};
+
+const ExpectedImage skinImages[] = {
+    { "background_png", 325, 500 },
+    { "file_button_png", 58, 52 },
+    { "preset_dec_png", 29, 52 },
+    { "preset_inc_png", 29, 52 },
+    { "input_meter_png", 70, 176 },
+    { "clip_light_png", 7, 32 },
+    { "ab_switch_png", 62, 46 },
+    { "copy_a_to_b_png", 75, 50 },
+    { "copy_b_to_a_png", 75, 50 },
+    { "footswitch_png", 90, 396 },
+    { "knob_small_png", 41, 4242 },
+    { "knob_large_png", 96, 9595 },
+    { "selector_png", 113, 625 },
+    { "oversampling_button_png", 21, 28 },
+    { "about_panel_png", 325, 500 },
+    { "dialog_message_panel_png", 325, 500 },
+    { "dialog_browser_panel_png", 325, 500 },
+    { "title_save_as_png", 325, 500 },
+    { "title_load_png", 325, 500 },
+    { "icon_warning_png", 326, 500 },
+    { "icon_error_png", 325, 500 },
+    { "button_ok_png", 132, 102 },
+    { "button_cancel_png", 132, 102 },
+    { "button_save_png", 132, 102 },
+    { "button_new_folder_png", 132, 102 },
+};
+
 struct RenderFixture : PresetFolderFixture
 {
     RenderFixture() : editor (processor) { editor.setVisible (true); }
@@ -48,46 +82,24 @@ struct RenderFixture : PresetFolderFixture
 
 TEST (SkinImages, EveryImageIsEmbeddedWithItsSizeAndFrameLayout)
 {
-    struct Expected
-    {
-        const char* name;
-        int width, height;
-    };
-
-    const Expected images[] = {
-        { "background_png", 325, 500 },
-        { "file_button_png", 58, 52 },
-        { "preset_dec_png", 29, 52 },
-        { "preset_inc_png", 29, 52 },
-        { "input_meter_png", 70, 176 },
-        { "clip_light_png", 7, 32 },
-        { "ab_switch_png", 62, 46 },
-        { "copy_a_to_b_png", 75, 50 },
-        { "copy_b_to_a_png", 75, 50 },
-        { "footswitch_png", 90, 396 },
-        { "knob_small_png", 41, 4242 },
-        { "knob_large_png", 96, 9595 },
-        { "selector_png", 113, 625 },
-        { "oversampling_button_png", 21, 28 },
-        { "about_panel_png", 325, 500 },
-        { "dialog_message_panel_png", 325, 500 },
-        { "dialog_browser_panel_png", 325, 500 },
-        { "title_save_as_png", 325, 500 },
-        { "title_load_png", 325, 500 },
-        { "icon_warning_png", 326, 500 },
-        { "icon_error_png", 325, 500 },
-        { "button_ok_png", 132, 102 },
-        { "button_cancel_png", 132, 102 },
-        { "button_save_png", 132, 102 },
-        { "button_new_folder_png", 132, 102 },
-    };
-
-    for (const auto& e : images)
+    for (const auto& e : skinImages)
     {
         const auto image = SkinImages::get (e.name);
         ASSERT_TRUE (image.isValid()) << e.name;
         EXPECT_EQ (image.getWidth(), e.width) << e.name;
         EXPECT_EQ (image.getHeight(), e.height) << e.name;
+    }
+}
+
+TEST (SkinImages, EveryImageHasATwinOfExactlyTwiceItsSize)
+{
+    for (const auto& e : skinImages)
+    {
+        const auto name = SkinImages::doubledNameOf (e.name);
+        const auto twin = SkinImages::get (name.toRawUTF8());
+        ASSERT_TRUE (twin.isValid()) << name;
+        EXPECT_EQ (twin.getWidth(), 2 * e.width) << name;
+        EXPECT_EQ (twin.getHeight(), 2 * e.height) << name;
     }
 }
 

@@ -284,6 +284,73 @@ TEST_F (EditorFixture, MissingManualIsReportedWithTheErrorIcon)
     alert().okPressed();
 }
 
+namespace
+{
+/** The editor's own look with one change: popups open inside a component
+    instead of as desktop windows, which need a window manager's atoms. */
+struct InWindowMenus : juce::LookAndFeel_V3
+{
+    juce::Component* getParentComponentForMenuOptions (const juce::PopupMenu::Options&) override { return &parent; }
+
+    juce::Component parent;
+};
+}
+
+TEST_F (EditorFixture, WindowHasTheClassicLookAndBothMenusPopUpInTheWindowsLook)
+{
+    EXPECT_NE (dynamic_cast<juce::LookAndFeel_V3*> (&editor->getLookAndFeel()), nullptr);
+
+    // The window gets a stand-in of its look; a popup that ignored it would
+    // fall back to the framework's default, here a second stand-in.
+    InWindowMenus look, fallback;
+    look.parent.setBounds (0, 0, 800, 800);
+    fallback.parent.setBounds (0, 0, 800, 800);
+    auto* const windowsOwnLook = &editor->getLookAndFeel();
+    const juce::ScopeGuard restore { [&]
+                                     {
+                                         editor->setLookAndFeel (windowsOwnLook);
+                                         juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
+                                     } };
+    editor->setLookAndFeel (&look);
+    juce::LookAndFeel::setDefaultLookAndFeel (&fallback);
+    writePreset ("Mine.tqxp");
+    auto& fileButton = child<juce::Button> ("fileButton_");
+    auto& presets = presetMenu();
+
+    struct Menu
+    {
+        const char* name;
+        std::function<void()> open;
+    };
+
+    const Menu menus[] = {
+        { "file menu", [&]
+          { click (fileButton); } },
+        { "preset menu", [&]
+          { static_cast<juce::Component&> (presets).mouseDown (mouseEvent (presets, { 20.0f, 10.0f })); } },
+    };
+
+    std::vector<juce::Colour> backgrounds;
+
+    for (const auto& menu : menus)
+    {
+        menu.open();
+        EXPECT_EQ (fallback.parent.getNumChildComponents(), 0) << menu.name << " opened in the default look";
+        ASSERT_EQ (look.parent.getNumChildComponents(), 1) << menu.name << " opened through the window's look";
+        auto& popup = *look.parent.getChildComponent (0);
+        EXPECT_EQ (&popup.getLookAndFeel(), &look) << menu.name;
+        backgrounds.push_back (snapshot (popup).getPixelAt (popup.getWidth() / 2, 1));
+
+        juce::PopupMenu::dismissAllActiveMenus();
+        deliverPostedMessages();
+        EXPECT_EQ (look.parent.getNumChildComponents(), 0) << menu.name;
+    }
+
+    EXPECT_EQ (backgrounds[0], backgrounds[1]) << "both popups are painted alike";
+    EXPECT_NE (backgrounds[1], juce::LookAndFeel_V4().findColour (juce::PopupMenu::backgroundColourId))
+        << "not the framework's dark menu";
+}
+
 TEST_F (EditorFixture, AboutPanelOpensModallyWithTheVersionAndAnyClickClosesIt)
 {
     auto& about = child<TevariSplashScreen> ("aboutContainer_");

@@ -114,12 +114,12 @@ void paintAbSwitch (juce::Graphics& g, int w, int h, bool channelB)
                 Colours::legend.withAlpha (0.45f));
 }
 
-void paintCopyButton (juce::Graphics& g, int w, int h, bool fromA, bool pressed)
+void paintCopyButton (juce::Graphics& g, int w, int h, int capTopRow, bool fromA, bool pressed)
 {
-    const auto area = frameArea (w, h).reduced (1.0f);
+    const auto area = frameArea (w, h).withTrimmedTop ((float) capTopRow).reduced (1.0f, 0.0f).withTrimmedBottom (1.0f);
     drawButtonCap (g, area, 4.0f, pressed, capTop, capBottom);
     const auto face = faceOf (area, pressed);
-    const auto font = boldFont (12.0f);
+    const auto font = boldFont (11.0f);
     const auto colour = Colours::legend.withAlpha (pressed ? 0.75f : 1.0f);
 
     const auto left = face.withWidth (24.0f).withX (face.getX() + 5.0f);
@@ -165,7 +165,7 @@ void paintFootswitch (juce::Graphics& g, int w, int h, int frame)
     const auto switchCentre = juce::Point<float> (area.getCentreX(), 62.0f);
     juce::Path nut;
     nut.addPolygon (switchCentre, 6, 30.0f, juce::MathConstants<float>::pi / 6.0f);
-    juce::DropShadow (juce::Colours::black.withAlpha (0.7f), 6, { 1, 3 }).drawForPath (g, nut);
+    drawShadow (g, nut, juce::Colours::black.withAlpha (0.7f), 6, { 1, 3 });
     g.setGradientFill (juce::ColourGradient (Colours::chromeLight, switchCentre.x - 25.0f, switchCentre.y - 25.0f,
                                              Colours::chromeDark, switchCentre.x + 25.0f, switchCentre.y + 25.0f,
                                              false));

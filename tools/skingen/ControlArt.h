@@ -14,7 +14,8 @@ void paintPresetStep (juce::Graphics& g, int w, int h, int direction, bool press
 void paintInputMeter (juce::Graphics& g, int w, int h, int litSegments);
 void paintClipLight (juce::Graphics& g, int w, int h, bool lit);
 void paintAbSwitch (juce::Graphics& g, int w, int h, bool channelB);
-void paintCopyButton (juce::Graphics& g, int w, int h, bool fromA, bool pressed);
+/** The cap fills the frame below row capTopRow; the rows above stay transparent. */
+void paintCopyButton (juce::Graphics& g, int w, int h, int capTopRow, bool fromA, bool pressed);
 void paintOversamplingButton (juce::Graphics& g, int w, int h, bool on);
 
 /** frame: 0 off, 1 off pressed, 2 on, 3 on pressed. */

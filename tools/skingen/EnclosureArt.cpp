@@ -22,9 +22,13 @@ juce::Rectangle<float> editorArea()
 /** Enamel with a soft sheen from the top, fine grain and a bevelled rim. */
 void paintEnamel (juce::Graphics& g)
 {
-    juce::Image enamel (juce::Image::ARGB, editorWidth, editorHeight, true);
+    // The grain is one speck per device pixel, so the enamel is made at the
+    // image's density and pasted 1:1.
+    const auto density = pixelDensity (g);
+    juce::Image enamel (juce::Image::ARGB, editorWidth * density, editorHeight * density, true);
     {
         juce::Graphics eg (enamel);
+        eg.addTransform (juce::AffineTransform::scale ((float) density));
         const auto area = editorArea();
         juce::ColourGradient body (Colours::enamelLight, area.getCentreX(), area.getY() + 40.0f,
                                    Colours::enamelDark, area.getCentreX(), area.getBottom() + 120.0f, true);
@@ -32,7 +36,7 @@ void paintEnamel (juce::Graphics& g)
         eg.fillRect (area);
     }
     addGrain (enamel, enamel.getBounds(), 0.12f, enamelGrainSeed);
-    g.drawImageAt (enamel, 0, 0);
+    g.drawImageTransformed (enamel, juce::AffineTransform::scale (1.0f / (float) density));
 
     const auto rim = editorArea().reduced (0.5f);
     g.setColour (juce::Colours::white.withAlpha (0.18f));
@@ -52,7 +56,7 @@ void paintTopBar (juce::Graphics& g)
     g.setColour (Colours::brass.withAlpha (0.8f));
     g.fillRect (bar.withY (bar.getBottom() - 1.0f).withHeight (1.0f));
     g.setColour (juce::Colours::black.withAlpha (0.45f));
-    g.fillRect (bar.withY (bar.getBottom()).withHeight (2.0f));
+    g.fillRect (bar.withY (bar.getBottom()).withHeight ((float) topBarShadowHeight));
 
     const auto display = presetDisplay.toFloat();
     g.setColour (juce::Colours::black);

@@ -117,7 +117,7 @@ void paintSelector (juce::Graphics& g, int position)
     blade.addEllipse (-radius * 0.62f, -radius * 0.62f, radius * 1.24f, radius * 1.24f);
     blade.applyTransform (juce::AffineTransform::rotation (angle).translated (centre));
 
-    juce::DropShadow (juce::Colours::black.withAlpha (0.7f), 7, { 2, 3 }).drawForPath (g, blade);
+    drawShadow (g, blade, juce::Colours::black.withAlpha (0.7f), 7, { 2, 3 });
 
     g.setGradientFill (juce::ColourGradient (juce::Colour (0xff55555c), centre.translated (-radius * 0.5f, -radius * 0.6f),
                                              Colours::bakelite, centre.translated (radius, radius), true));

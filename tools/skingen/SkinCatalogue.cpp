@@ -4,6 +4,7 @@
 #include "DialogArt.h"
 #include "EnclosureArt.h"
 #include "KnobArt.h"
+#include "SkinGeometry.h"
 
 namespace
 {
@@ -56,9 +57,9 @@ std::vector<SkinImage> skinCatalogue()
         { "ab_switch.png", 62, 23, 2, twoState ([] (juce::Graphics& g, bool b)
                                                 { paintAbSwitch (g, 62, 23, b); }) },
         { "copy_a_to_b.png", 75, 25, 2, twoState ([] (juce::Graphics& g, bool p)
-                                                  { paintCopyButton (g, 75, 25, true, p); }) },
+                                                  { paintCopyButton (g, 75, 25, SkinGeometry::copyCapTopInFrame(), true, p); }) },
         { "copy_b_to_a.png", 75, 25, 2, twoState ([] (juce::Graphics& g, bool p)
-                                                  { paintCopyButton (g, 75, 25, false, p); }) },
+                                                  { paintCopyButton (g, 75, 25, SkinGeometry::copyCapTopInFrame(), false, p); }) },
         { "footswitch.png", 90, 99, 4, [] (juce::Graphics& g, int k)
           { paintFootswitch (g, 90, 99, k); } },
         { "knob_small.png", 41, 42, KnobArt::knobFrameCount, knob (41, 42) },
@@ -85,17 +86,23 @@ std::vector<SkinImage> skinCatalogue()
     };
 }
 
-juce::Image renderSkinImage (const SkinImage& entry)
+juce::Image renderSkinImage (const SkinImage& entry, int density)
 {
-    juce::Image image (juce::Image::ARGB, entry.width(), entry.height(), true);
+    juce::Image image (juce::Image::ARGB, entry.width() * density, entry.height() * density, true);
 
     for (int frame = 0; frame < entry.frameCount; ++frame)
     {
         juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale ((float) density));
         g.setOrigin ({ 0, frame * entry.frameHeight });
         g.reduceClipRegion (0, 0, entry.frameWidth, entry.frameHeight);
         entry.paintFrame (g, frame);
     }
 
     return image;
+}
+
+juce::String doubledFileName (const juce::String& fileName)
+{
+    return fileName.upToLastOccurrenceOf (".", false, false) + "@2x" + fileName.fromLastOccurrenceOf (".", true, false);
 }

@@ -23,5 +23,10 @@ struct SkinImage
 /** Every image the editor and its dialogs load, with the sizes they expect. */
 std::vector<SkinImage> skinCatalogue();
 
-/** Paints all frames of an entry into a new transparent image. */
-juce::Image renderSkinImage (const SkinImage& entry);
+/** Paints all frames of an entry into a new transparent image with density
+    device pixels per skin pixel: the same drawing at density 2 gives the
+    @2x twin, every path and legend drawn at twice the size. */
+juce::Image renderSkinImage (const SkinImage& entry, int density);
+
+/** The file name of an image's twin at density 2: "knob_large@2x.png". */
+juce::String doubledFileName (const juce::String& fileName);

@@ -116,15 +116,22 @@ int main (int argc, char* argv[])
         if (entry == catalogue.end())
             return fail (juce::String ("no drawing for ") + expected.fileName);
 
-        const auto file = folder.getChildFile (entry->fileName);
+        // Each image at 1x and its @2x twin: the same layout with twice the
+        // pixels in each direction, so every frame is exactly twice as large.
+        for (const auto density : { 1, 2 })
+        {
+            const auto file = folder.getChildFile (density == 1 ? entry->fileName : doubledFileName (entry->fileName));
+            const auto width = expected.width * density;
+            const auto height = expected.height * density;
 
-        if (! writePng (renderSkinImage (*entry), file))
-            return fail ("cannot write " + file.getFullPathName());
+            if (! writePng (renderSkinImage (*entry, density), file))
+                return fail ("cannot write " + file.getFullPathName());
 
-        if (! hasSize (file, expected.width, expected.height))
-            return fail (file.getFileName() + " does not have the size " + juce::String (expected.width) + " x " + juce::String (expected.height));
+            if (! hasSize (file, width, height))
+                return fail (file.getFileName() + " does not have the size " + juce::String (width) + " x " + juce::String (height));
 
-        std::cout << file.getFullPathName() << " " << expected.width << "x" << expected.height << "\n";
+            std::cout << file.getFullPathName() << " " << width << "x" << height << "\n";
+        }
     }
 
     if (preview != juce::File() && ! writePng (composeEditorPreview (folder), preview))

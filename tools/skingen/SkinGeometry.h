@@ -19,11 +19,17 @@ const R presetDisplay { 67, 3, 192, 26 };
 const R presetDec { 263, 3, 29, 26 };
 const R presetInc { 292, 3, 29, 26 };
 constexpr int topBarBottom = 32;
+constexpr int topBarShadowHeight = 2; // the dark band the bar casts on the enamel below it
 
 const R inputMeter { 5, 36, 77, 16 };
 const R clipLight { 75, 36, 7, 16 };
 const R abSwitch { 92, 35, 62, 23 };
 const R abCopy { 163, 30, 75, 25 };
+
+// The copy button's bounds reach up into the bar's shadow; its cap starts
+// this far below the shadow, so the enamel shows between bar and button.
+constexpr int copyCapGapBelowBar = 2;
+inline int copyCapTopInFrame() { return topBarBottom + topBarShadowHeight + copyCapGapBelowBar - abCopy.getY(); }
 
 const R inputKnob { 22, 66, 41, 42 };
 const R mixKnob { 263, 66, 41, 42 };

@@ -142,6 +142,25 @@ void addGrain (juce::Image& image, juce::Rectangle<int> area, float strength, ju
     }
 }
 
+int pixelDensity (juce::Graphics& g)
+{
+    return juce::jmax (1, juce::roundToInt (g.getInternalContext().getPhysicalPixelScaleFactor()));
+}
+
+void drawShadow (juce::Graphics& g, const juce::Path& path, juce::Colour colour, int radius, juce::Point<int> offset)
+{
+    // juce::DropShadow blurs an image in the units of the context it is
+    // given. Handing it device pixels (the path scaled up, the context scaled
+    // back down) blurs at full resolution instead of enlarging a 1x blur.
+    const auto density = pixelDensity (g);
+    auto devicePath = path;
+    devicePath.applyTransform (juce::AffineTransform::scale ((float) density));
+
+    juce::Graphics::ScopedSaveState state (g);
+    g.addTransform (juce::AffineTransform::scale (1.0f / (float) density));
+    juce::DropShadow (colour, radius * density, offset * density).drawForPath (g, devicePath);
+}
+
 juce::Path arrowHead (juce::Point<float> centre, float size, int direction)
 {
     const auto half = size * 0.5f;

@@ -71,6 +71,15 @@ void drawButtonCap (juce::Graphics& g, juce::Rectangle<float> area, float corner
 /** Fine deterministic grain over an area, for enamel and bakelite. */
 void addGrain (juce::Image& image, juce::Rectangle<int> area, float strength, juce::uint32 seed);
 
+/** Device pixels per skin pixel of the image being painted: 1 for the 1x
+    files, 2 for their @2x twins. Art that works on pixels (grain, blurred
+    shadows) renders at this density, so a 2x image is drawn, never enlarged. */
+int pixelDensity (juce::Graphics& g);
+
+/** A soft shadow of a path (radius and offset in skin pixels), blurred at the
+    image's pixel density. */
+void drawShadow (juce::Graphics& g, const juce::Path& path, juce::Colour colour, int radius, juce::Point<int> offset);
+
 /** A triangle arrow pointing left (direction -1) or right (+1). */
 juce::Path arrowHead (juce::Point<float> centre, float size, int direction);
 } // namespace SkinStyle
