@@ -729,14 +729,8 @@ void OndrelQX2718AudioProcessor::setParameter (int index, float value)
     parametersChanged.store (true, std::memory_order_relaxed);
 
     if (index == Parameters::fuzzType || index == Parameters::oversampling)
-    {
-        if (isNonRealtime())
-            switchRequest.stamp (SwitchRequest::Clock::samples,
-                                 (std::uint32_t) (renderPosition.load (std::memory_order_relaxed) + offlineSwitchDelay));
-        else
-            switchRequest.stamp (SwitchRequest::Clock::milliseconds,
-                                 juce::Time::getMillisecondCounter() + (juce::uint32) switchDelayMs);
-    }
+        switchRequest.stamp (juce::Time::getMillisecondCounter() + (juce::uint32) switchDelayMs,
+                             (std::uint32_t) (renderPosition.load (std::memory_order_relaxed) + offlineSwitchDelay));
 }
 
 void OndrelQX2718AudioProcessor::setParameterNotifyingHost (int index, float value)

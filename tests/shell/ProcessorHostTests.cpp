@@ -152,13 +152,13 @@ TEST (SwitchRequestTiming, ALateChangeKeepsTheRequestAndWaitsItsOwnDelay)
     SwitchRequest request;
     EXPECT_FALSE (request.isPending());
 
-    request.stamp (Clock::milliseconds, 1000);
+    request.stamp (1000, 48000);
     EXPECT_FALSE (request.findDue (Clock::milliseconds, 999).has_value());
     const auto due = request.findDue (Clock::milliseconds, 1000);
     ASSERT_TRUE (due.has_value());
 
     // A change lands after the switch found the request due, before it took it.
-    request.stamp (Clock::milliseconds, 1040);
+    request.stamp (1040, 49920);
     EXPECT_FALSE (request.take (*due));
     EXPECT_TRUE (request.isPending());
     EXPECT_FALSE (request.findDue (Clock::milliseconds, 1039).has_value());
@@ -171,17 +171,21 @@ TEST (SwitchRequestTiming, ALateChangeKeepsTheRequestAndWaitsItsOwnDelay)
     EXPECT_EQ (request.timeUntilDue (Clock::milliseconds, 1040), -1);
 }
 
-TEST (SwitchRequestTiming, ARequestOnTheOtherClockIsDueAtOnceAndDeadlinesWrapAround)
+TEST (SwitchRequestTiming, EachClockReadsItsOwnDeadlineAcrossWrapAround)
 {
+    // Whichever mode the host was in when the change came, an offline
+    // render reads the sample deadline and the timer the millisecond one.
     using Clock = SwitchRequest::Clock;
     SwitchRequest request;
-    request.stamp (Clock::milliseconds, 5000);
-    EXPECT_TRUE (request.findDue (Clock::samples, 0).has_value());
+    request.stamp (0x7ffffff0u + 50u, 20u);
 
-    request.stamp (Clock::samples, 20u);
     EXPECT_FALSE (request.findDue (Clock::samples, 0xfffffff0u).has_value());
     EXPECT_EQ (request.timeUntilDue (Clock::samples, 0xfffffff0u), 36);
     EXPECT_TRUE (request.findDue (Clock::samples, 20u).has_value());
+
+    EXPECT_FALSE (request.findDue (Clock::milliseconds, 0x7ffffff0u).has_value());
+    EXPECT_EQ (request.timeUntilDue (Clock::milliseconds, 0x7ffffff0u), 50);
+    EXPECT_TRUE (request.findDue (Clock::milliseconds, 0x80000022u).has_value());
 }
 
 TEST (ProcessorSwitchKnobs, AKnobMovedWhileTheIncomingCircuitIsRestartedReachesIt)
