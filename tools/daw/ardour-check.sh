@@ -35,15 +35,7 @@ set -uo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/lib/common.sh"
 
-if [ $# -ne 1 ] || [ ! -d "$1" ]; then
-    echo "usage: $0 <build-dir>" >&2
-    exit 2
-fi
-build="$(cd "$1" && pwd)"
-
-for tool in ardour7-lua python3 sox; do
-    command -v "$tool" >/dev/null || { echo "ardour-check: $tool is missing" >&2; exit 2; }
-done
+take_build_and_require "ardour-check" $# "${1:-}" ardour7-lua python3 sox
 scanner=/usr/lib/ardour7/ardour-vst3-scanner
 [ -x "$scanner" ] || { echo "ardour-check: $scanner is missing (package ardour)" >&2; exit 2; }
 

@@ -19,14 +19,7 @@ set -uo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 source "$here/lib/common.sh"
 
-if [ $# -ne 1 ] || [ ! -d "$1" ]; then
-    echo "usage: $0 <build-dir>" >&2
-    exit 2
-fi
-build="$(cd "$1" && pwd)"
-for tool in jackd jack_wait jalv.gtk3 xvfb-run xdotool python3; do
-    command -v "$tool" >/dev/null || { echo "jalv-check: $tool is missing" >&2; exit 2; }
-done
+take_build_and_require "jalv-check" $# "${1:-}" jackd jack_wait jalv.gtk3 xvfb-run xdotool python3
 
 started=$(date +%s)
 work="$(mktemp -d "${TMPDIR:-/tmp}/ondrel-jalv.XXXXXX")"

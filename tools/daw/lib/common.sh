@@ -9,6 +9,22 @@ record() {
 
 log() { printf '[%s] %s\n' "$(date +%H:%M:%S)" "$*" >&2; }
 
+# Sets $build from the command line (one build folder) and checks that the
+# tools after the check's name are on PATH; exits 2 otherwise.
+take_build_and_require() {
+    local check="$1" argc="$2" folder="$3"
+    shift 3
+    if [ "$argc" -ne 1 ] || [ ! -d "$folder" ]; then
+        echo "usage: $check <build-dir>" >&2
+        exit 2
+    fi
+    build="$(cd "$folder" && pwd)"
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || { echo "$check: $tool is missing" >&2; exit 2; }
+    done
+}
+
 # Copies the artefacts of BUILD into $work/artefacts, so that a rebuild of
 # BUILD during the run changes nothing here.
 copy_artefacts() {
