@@ -390,7 +390,7 @@ void OndrelQX2718AudioProcessorEditor::runPresetLoad()
     const auto name = presetMenu_->getCurrentPreset();
     processor.setPresetPath (name);
 
-    if (presetMenu_->loadPreset (&processor, processor.getPresetPath()) == 4)
+    if (presetMenu_->loadPreset (&processor, processor.getPresetPath()) == PresetLoadStatus::appliedFromNewerVersion)
     {
         alert_->setMessage (newerVersionMessage (name));
         alert_->show (TevariAlertComponent::okOnly, SkinImages::warningIcon);

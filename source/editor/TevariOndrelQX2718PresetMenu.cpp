@@ -71,12 +71,12 @@ void TevariOndrelQX2718PresetMenu::checkModified (OndrelQX2718AudioProcessor* pr
             markModified();
 }
 
-int TevariOndrelQX2718PresetMenu::loadPreset (OndrelQX2718AudioProcessor* processor, const juce::String& presetPath)
+PresetLoadStatus TevariOndrelQX2718PresetMenu::loadPreset (OndrelQX2718AudioProcessor* processor, const juce::String& presetPath)
 {
     const auto file = fileOf (presetPath);
 
     if (processor == nullptr || ! file.existsAsFile())
-        return 0;
+        return PresetLoadStatus::notAPreset;
 
     return processor->applyPresetDocument (StateDocument::readPresetFile (file));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "editor/TevariOptionMenuTree.h"
+#include "shell/PresetLoadStatus.h"
 
 class OndrelQX2718AudioProcessor;
 
@@ -29,7 +30,7 @@ public:
 
     /** Applies the preset file of a stored path; the processor's status
         (0 not a preset or no file, 1 applied, 2 another product's, 4 from a newer version). */
-    virtual int loadPreset (OndrelQX2718AudioProcessor* processor, const juce::String& presetPath);
+    virtual PresetLoadStatus loadPreset (OndrelQX2718AudioProcessor* processor, const juce::String& presetPath);
 
     /** Writes the processor's preset document to a file inside the preset
         folder and makes it current; false (and nothing written) for a file outside. */

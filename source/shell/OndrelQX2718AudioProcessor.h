@@ -8,6 +8,7 @@
 #include "dsp/OversamplingAlignment.h"
 #include "shell/ParameterTable.h"
 #include "shell/PluginIdentity.h"
+#include "shell/PresetLoadStatus.h"
 #include "shell/ProgramRecord.h"
 #include "shell/SwitchRequest.h"
 
@@ -123,7 +124,7 @@ public:
 
     /** Applies a preset document to the live parameters: 0 not a preset,
         1 applied, 2 another product's, 4 applied but from a newer version. */
-    int applyPresetDocument (std::unique_ptr<juce::XmlElement> document);
+    PresetLoadStatus applyPresetDocument (std::unique_ptr<juce::XmlElement> document);
     bool presetDiffersFromCurrent (std::unique_ptr<juce::XmlElement> document);
 
     /** The user's preset folder (documents folder + Tevari/Presets/OndrelQX2718). */

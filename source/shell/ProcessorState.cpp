@@ -213,18 +213,10 @@ void OndrelQX2718AudioProcessor::copyChannel (int destination, int source)
 }
 
 //==============================================================================
-int OndrelQX2718AudioProcessor::applyPresetDocument (std::unique_ptr<juce::XmlElement> document)
+PresetLoadStatus OndrelQX2718AudioProcessor::applyPresetDocument (std::unique_ptr<juce::XmlElement> document)
 {
-    enum Status
-    {
-        notAPreset = 0,
-        applied = 1,
-        otherProduct = 2,
-        appliedFromNewerVersion = 4
-    };
-
     if (! StateDocument::isDocument (document.get()))
-        return notAPreset;
+        return PresetLoadStatus::notAPreset;
 
     const juce::XmlElement* properties = nullptr;
 
@@ -238,16 +230,16 @@ int OndrelQX2718AudioProcessor::applyPresetDocument (std::unique_ptr<juce::XmlEl
     }
 
     if (properties == nullptr)
-        return notAPreset;
+        return PresetLoadStatus::notAPreset;
 
     if (StateDocument::attributeAt (*properties, 0) != StateDocument::productId)
-        return otherProduct;
+        return PresetLoadStatus::otherProduct;
 
     StateDocument::forEachValue (*properties, [this] (int index, float value)
                                  { setParameterInGesture (index, value, getParameter (index)); });
 
     const double version = StateDocument::attributeAt (*properties, 2).getDoubleValue();
-    return version > 1.0 ? appliedFromNewerVersion : applied;
+    return version > 1.0 ? PresetLoadStatus::appliedFromNewerVersion : PresetLoadStatus::applied;
 }
 
 bool OndrelQX2718AudioProcessor::presetDiffersFromCurrent (std::unique_ptr<juce::XmlElement> document)

@@ -176,13 +176,13 @@ TEST_F (PresetMenuFixture, LoadsThroughTheProcessorAndRefusesPathsOutsideTheFold
     const auto outside = documents.getChildFile ("outside.tqxp");
     processor.createDocument (OndrelQX2718AudioProcessor::DocumentForm::preset)->writeTo (outside);
 
-    EXPECT_EQ (menu.loadPreset (&processor, "../../../outside.tqxp"), 0);
-    EXPECT_EQ (menu.loadPreset (&processor, outside.getFullPathName()), 0);
-    EXPECT_EQ (menu.loadPreset (&processor, "gone.tqxp"), 0);
-    EXPECT_EQ (menu.loadPreset (nullptr, "loud.tqxp"), 0);
+    EXPECT_EQ (menu.loadPreset (&processor, "../../../outside.tqxp"), PresetLoadStatus::notAPreset);
+    EXPECT_EQ (menu.loadPreset (&processor, outside.getFullPathName()), PresetLoadStatus::notAPreset);
+    EXPECT_EQ (menu.loadPreset (&processor, "gone.tqxp"), PresetLoadStatus::notAPreset);
+    EXPECT_EQ (menu.loadPreset (nullptr, "loud.tqxp"), PresetLoadStatus::notAPreset);
     EXPECT_FLOAT_EQ (processor.getParameter (Parameters::fuzz), 0.1f);
 
-    EXPECT_EQ (menu.loadPreset (&processor, "loud.tqxp"), 1);
+    EXPECT_EQ (menu.loadPreset (&processor, "loud.tqxp"), PresetLoadStatus::applied);
     EXPECT_FLOAT_EQ (processor.getParameter (Parameters::fuzz), 0.9f);
 }
 

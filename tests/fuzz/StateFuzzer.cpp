@@ -59,8 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     p.setCurrentProgramStateInformation (data, numBytes);
     checkInvariants (p);
 
-    const int status = p.applyPresetDocument (StateDocument::parse (data, (size_t) numBytes));
-    require (status == 0 || status == 1 || status == 2 || status == 4);
+    const auto status = p.applyPresetDocument (StateDocument::parse (data, (size_t) numBytes));
+    require (status == PresetLoadStatus::notAPreset || status == PresetLoadStatus::applied || status == PresetLoadStatus::otherProduct || status == PresetLoadStatus::appliedFromNewerVersion);
     checkInvariants (p);
     p.presetDiffersFromCurrent (StateDocument::parse (data, (size_t) numBytes));
 

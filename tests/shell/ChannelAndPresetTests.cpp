@@ -103,7 +103,7 @@ struct PresetStatusCase
 {
     const char* name;
     juce::String text;
-    int status;
+    PresetLoadStatus status;
     bool applied;
 };
 
@@ -136,7 +136,7 @@ namespace
 const juce::String someValues = value ("fuzz", "0.25") + value ("fuzzType", "2") + value ("oversampling", "1") + value ("Tone", "0.9");
 }
 
-INSTANTIATE_TEST_SUITE_P (Statuses, PresetStatusTest, ::testing::Values (PresetStatusCase { "current", presetWith (ourProduct, someValues), 1, true }, PresetStatusCase { "newerMinor", presetWith ("a=\"com.tevari.OndrelQX2718\" b=\"2.0\" c=\"1.1\"", someValues), 4, true }, PresetStatusCase { "newerMajor", presetWith ("a=\"com.tevari.OndrelQX2718\" b=\"2.0\" c=\"2\"", someValues), 4, true }, PresetStatusCase { "twoAttributes", presetWith ("a=\"com.tevari.OndrelQX2718\" b=\"1.0.6\"", someValues), 1, true }, PresetStatusCase { "otherProduct", presetWith ("deviceProductID=\"com.tevari.Other\" b=\"1.0.6\" c=\"1.0\"", someValues), 2, false }, PresetStatusCase { "noProperties", "<tevariPatch><DeviceName/></tevariPatch>", 0, false }, PresetStatusCase { "otherRoot", "<patch><Properties a=\"com.tevari.OndrelQX2718\"/></patch>", 0, false }, PresetStatusCase { "notXml", "not a preset", 0, false }),
+INSTANTIATE_TEST_SUITE_P (Statuses, PresetStatusTest, ::testing::Values (PresetStatusCase { "current", presetWith (ourProduct, someValues), PresetLoadStatus::applied, true }, PresetStatusCase { "newerMinor", presetWith ("a=\"com.tevari.OndrelQX2718\" b=\"2.0\" c=\"1.1\"", someValues), PresetLoadStatus::appliedFromNewerVersion, true }, PresetStatusCase { "newerMajor", presetWith ("a=\"com.tevari.OndrelQX2718\" b=\"2.0\" c=\"2\"", someValues), PresetLoadStatus::appliedFromNewerVersion, true }, PresetStatusCase { "twoAttributes", presetWith ("a=\"com.tevari.OndrelQX2718\" b=\"1.0.6\"", someValues), PresetLoadStatus::applied, true }, PresetStatusCase { "otherProduct", presetWith ("deviceProductID=\"com.tevari.Other\" b=\"1.0.6\" c=\"1.0\"", someValues), PresetLoadStatus::otherProduct, false }, PresetStatusCase { "noProperties", "<tevariPatch><DeviceName/></tevariPatch>", PresetLoadStatus::notAPreset, false }, PresetStatusCase { "otherRoot", "<patch><Properties a=\"com.tevari.OndrelQX2718\"/></patch>", PresetLoadStatus::notAPreset, false }, PresetStatusCase { "notXml", "not a preset", PresetLoadStatus::notAPreset, false }),
                           [] (const auto& testCase)
                           { return std::string (testCase.param.name); });
 
@@ -148,7 +148,7 @@ TEST (Presets, LoadingOnChannelBLeavesChannelAUntouched)
     processor.selectChannel (1);
     processor.setPresetPath ("Other/B.tqxp");
 
-    EXPECT_EQ (1, processor.applyPresetDocument (parse (presetWith (ourProduct, value ("level", "0.9") + value ("onBypass", "false")))));
+    EXPECT_EQ (PresetLoadStatus::applied, processor.applyPresetDocument (parse (presetWith (ourProduct, value ("level", "0.9") + value ("onBypass", "false")))));
     EXPECT_FLOAT_EQ (0.9f, processor.getParameter (Parameters::level));
     EXPECT_EQ (0.0f, processor.getLiveValue (Parameters::onBypass));
 
@@ -198,6 +198,6 @@ TEST (Presets, ThePresetFormHoldsTheActiveChannelOnly)
     EXPECT_EQ (juce::String ("0.25000"), properties->getChildElement (Parameters::dryWet)->getAllSubText());
 
     OndrelQX2718AudioProcessor other;
-    EXPECT_EQ (1, other.applyPresetDocument (std::make_unique<juce::XmlElement> (*document)));
+    EXPECT_EQ (PresetLoadStatus::applied, other.applyPresetDocument (std::make_unique<juce::XmlElement> (*document)));
     EXPECT_EQ (0.25f, other.getParameter (Parameters::dryWet));
 }

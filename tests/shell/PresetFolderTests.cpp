@@ -113,7 +113,7 @@ TEST_F (FactoryPresetSet, EveryPresetLoadsAsWrittenAndEveryCircuitHasTwo)
         EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>")) << preset.name;
 
         OndrelQX2718AudioProcessor processor;
-        ASSERT_EQ (1, processor.applyPresetDocument (juce::parseXML (file))) << preset.name;
+        ASSERT_EQ (PresetLoadStatus::applied, processor.applyPresetDocument (juce::parseXML (file))) << preset.name;
         const auto expected = FactoryPresets::valuesOf (preset);
 
         for (int k = 0; k < Parameters::count; ++k)
