@@ -1,11 +1,5 @@
 #pragma once
 
-#include "circuits/BigMuff227Fuzz.h"
-#include "circuits/BigMuffFuzz.h"
-#include "circuits/IFZ5.h"
-#include "circuits/PF.h"
-#include "circuits/ToneBender.h"
-#include "dsp/OversamplingAlignment.h"
 #include "shell/ParameterTable.h"
 #include "shell/PluginIdentity.h"
 #include "shell/PresetLoadStatus.h"
@@ -19,11 +13,13 @@
 #include <memory>
 #include <vector>
 
+class ModuleModel;
 class ProcessorParameter;
+class SignalChain;
 
 /** The object the host talks to: eight parameters, twelve programs with A/B
-    channels, five circuit models and the chain around them (input gain with
-    meter and clip light, circuit crossfade, dry/wet mix with master switch).
+    channels, their state, and the scheduling of circuit and oversampling
+    switches. The audio itself runs through the SignalChain it owns.
 
     Threads: processBlock runs on the audio thread; the switch timer, state,
     presets and the editor on the message thread. Everything either side
@@ -142,11 +138,11 @@ public:
     //==============================================================================
     // Inspection for tests and tools.
     bool isPrepared() const { return prepared; }
-    int getRampLength() const { return rampLength; }
-    int getActiveModelIndex() const { return activeModel.load (std::memory_order_acquire); }
-    int getTargetModelIndex() const { return targetModel.load (std::memory_order_acquire); }
-    bool isCrossfading() const { return modelCrossfade.load (std::memory_order_acquire); }
-    int getOversamplingIndex() const { return oversamplingIndex.load (std::memory_order_relaxed); }
+    int getRampLength() const;
+    int getActiveModelIndex() const;
+    int getTargetModelIndex() const;
+    bool isCrossfading() const;
+    int getOversamplingIndex() const;
     ModuleModel& getModel (int circuitIndex);
     bool isSwitchPending() const { return switchRequest.isPending(); }
 
@@ -190,16 +186,7 @@ private:
     bool trySwitch (SwitchRequest::Clock clock, std::uint32_t now);
     void forwardRenderingMode();
     void announceParametersIfRequested();
-    void runResetRoutine();
-    void processChunk (float* left, float* right, int numSamples, bool stereoInput);
-    void runInputGainAndMeter (float* left, float* right, int numSamples, bool stereoInput);
-    void forwardKnobs();
-    void takeCrossfadeRequest();
-    void runCircuits (float* left, float* right, int numSamples, bool stereoInput);
-    void runMix (float* left, float* right, int numSamples, bool stereoInput);
-    void runDryAlignment (int numSamples, bool stereoInput);
     void sanitiseInput (juce::AudioBuffer<float>& buffer, int numChannels, int numSamples) noexcept;
-    void decayMeter (int numSamples);
     ProgramRecord& currentRecord();
     const ProgramRecord& currentRecord() const;
 
@@ -211,50 +198,9 @@ private:
     std::atomic<int> currentProgram { 0 };                                // host or editor (message thread) writes, any thread reads
     std::array<std::atomic<float>, Parameters::count> parameterValues {}; // any thread writes, audio thread reads
 
-    // Circuit models in circuit order, and the dry-path alignment filter.
-    BigMuffFuzz bigFuzz;
-    PF sustainerFuzz;
-    BigMuff227Fuzz transFuzz;
-    IFZ5 vintageFuzz;
-    ToneBender zeppFuzz;
-    std::array<CircuitModel*, Parameters::numCircuits> models;
-    OversamplingAlignment dryAlignment;
-
-    // After a factor change the previous alignment keeps running beside the
-    // new one for a ramp, and the dry path crossfades between them. Audio thread.
-    OversamplingAlignment outgoingAlignment;
-    int alignmentFadeCounter = 0;
-
-    // Work buffers, sized in prepareToPlay.
-    int bufferCapacity = 0;
-    std::vector<float> dryInputLeft, dryInputRight, newModelLeft, newModelRight, outgoingDryLeft, outgoingDryRight;
-
+    // The audio path; made in the constructor, so never null.
+    std::unique_ptr<SignalChain> chain;
     bool prepared = false;
-    int rampLength = 2048;
-
-    // Audio-thread state.
-    bool effectOn = true;
-    float inputGain = 1.0f, inputGainTarget = 1.0f, inputGainStep = 0.0f;
-    int inputGainCounter = 0;
-    float meterLevel = 0.0f;
-    float meterDecay = 1.0f;
-    float clipHold = 1.0f, clipHoldStep = 0.0f;
-    float oldModelGain = 1.0f, oldModelGainStep = 0.0f, crossfadeStep = 0.0f;
-    float sentFuzz = 0.5f, sentTone = 0.5f, sentLevel = 0.5f;
-    float wetAmount = 1.0f, wetTarget = 1.0f, wetStep = 0.0f;
-    juce::int16 wetCounter = 0, wetRampLength = 2048;
-
-    // Circuit switching. The timer (message thread) prepares the incoming
-    // circuit completely, then publishes its index in crossfadeRequest with
-    // release; the audio thread takes it with acquire once per block.
-    static constexpr int noRequest = -1;
-    std::atomic<int> activeModel { 0 };              // audio thread writes, timer reads
-    std::atomic<int> targetModel { 0 };              // timer writes (and reset routine), audio reads
-    std::atomic<bool> modelCrossfade { false };      // audio thread writes, timer reads
-    std::atomic<int> incomingModel { 0 };            // audio thread writes, timer reads: the circuit fading in
-    std::atomic<int> crossfadeRequest { noRequest }; // switching thread publishes (release), audio thread takes (acquire)
-    std::atomic<int> oversamplingIndex { 0 };        // timer writes, audio reads
-    std::atomic<bool> alignmentPending { false };    // timer raises, audio thread clears
 
     // fuzzType / oversampling changes arm the switch without touching the
     // timer (whose lock must stay off the audio thread): any thread stamps a
@@ -262,7 +208,7 @@ private:
     // rendering thread while the host renders offline.
     SwitchRequest switchRequest;
     std::atomic<bool> switchRunning { false }; // whichever thread runs the switch holds it
-    int publication = noRequest;               // prepareSwitch writes, publishSwitch reads (switching thread)
+    int publication = -1;                      // prepareSwitch writes, publishSwitch reads (switching thread); -1 for none
 
     // Samples rendered since preparation: audio thread writes, setParameter
     // reads to stamp offline deadlines.
