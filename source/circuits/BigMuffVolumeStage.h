@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dsp/FxModuleBase.h"
+#include "dsp/LinearRamp.h"
 
 #include <atomic>
 
@@ -29,18 +30,14 @@ public:
     void setLevel (float level) noexcept { targetGain.store (level * levelScale, std::memory_order_relaxed); }
 
     float getTargetGain() const noexcept { return targetGain.load (std::memory_order_relaxed); }
-    float getCurrentGain() const noexcept { return currentGain; }
-    int getRampLength() const noexcept { return rampLength; }
+    float getCurrentGain() const noexcept { return gain.getValue(); }
+    int getRampLength() const noexcept { return gain.getLength(); }
 
 private:
     void beginBlock() noexcept;
-    float nextGain() noexcept;
 
-    // Written by setParameter (audio or message thread), read by processing.
-    std::atomic<float> targetGain { 0.0f };
-    int rampCounter = 0;
-    int rampLength = 0;
-    float rampIncrement = 0.0f;
-    float currentGain = 0.0f;
-    float lastTarget = 0.0f;
+    std::atomic<float> targetGain { 0.0f }; // setParameter (audio or message thread) writes, processing reads
+
+    // The gain is left at the sum of the increments, not snapped to the target.
+    LinearRamp<RampEnd::KeepSum> gain;
 };

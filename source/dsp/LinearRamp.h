@@ -53,6 +53,9 @@ public:
         count = length;
     }
 
+    /** Ends the ramp where it is; the target stays. */
+    void stop() noexcept { count = length; }
+
     /** Ramps from the present value to newTarget over the length. */
     void rampTo (float newTarget) noexcept
     {
