@@ -7,14 +7,30 @@
 class PFPostGainStage : public FxSZBase2
 {
 public:
+    /** The network's parts, in ohms and farads: an inverting stage with
+        R1 and C1 in series at its input and R2 with C2 across it in its
+        feedback path. */
+    struct Components
+    {
+        static constexpr double r1 = 33e3;   // R1
+        static constexpr double r2 = 4.7e6;  // R2
+        static constexpr double c1 = 100e-9; // C1
+        static constexpr double c2 = 22e-12; // C2
+    };
+
+    // -s R2 C1 / ((1 + s R1 C1)(1 + s R2 C2)), expanded.
+    static constexpr double a1 = 0.0034034; // R1 C1 + R2 C2
+    static constexpr double a2 = 3.4122e-7; // R1 C1 R2 C2
+    static constexpr double b1 = -0.47;     // -R2 C1
+
     PFPostGainStage() { initialise(); }
 
     /** The fixed analog prototype. Any thread. */
     static AnalogPrototype<2> analog() noexcept
     {
         AnalogPrototype<2> p;
-        p.denominator = { 1.0, 0.0034034, 3.4122e-7 };
-        p.numerator = { 0.0, -0.47, 0.0 };
+        p.denominator = { 1.0, a1, a2 };
+        p.numerator = { 0.0, b1, 0.0 };
         return p;
     }
 

@@ -13,23 +13,44 @@ class ToneBenderToneVolumeStage : public FxSZBase2
 public:
     static constexpr float outputGain = 1.2f;
 
+    /** The network's parts, in ohms and farads. */
+    struct Components
+    {
+        static constexpr double pot = 100000.0; // RV1 (Level) and RV2 (Tone)
+        static constexpr double r1 = 33e3;      // R1
+        static constexpr double r2 = 33000.0;   // R2
+        static constexpr double c1 = 4.7e-9;    // C1, with R1
+        static constexpr double c2 = 10e-9;     // C2, with R2
+    };
+
+    // The prototype's coefficients, each a product of the parts.
+    static constexpr double r1PlusR2 = 66000.0;     // R1 + R2
+    static constexpr double r1R2 = 1.089e9;         // R1 R2
+    static constexpr double r1BothCaps = 0.0004851; // R1 (C1 + C2)
+    static constexpr double r1R2BothCaps = 16.0083; // R1 R2 (C1 + C2)
+    static constexpr double r1R2C2 = 10.89;         // R1 R2 C2
+    static constexpr double r1R2C1 = 5.1183;        // R1 R2 C1
+    static constexpr double bothTaus = 5.1183e-8;   // R1 C1 R2 C2
+    static constexpr double tau1 = 0.0001551;       // R1 C1
+
     ToneBenderToneVolumeStage() { initialise(); }
 
     /** Analog prototype for Tone and Level positions 0..1. Any thread. */
     static AnalogPrototype<2> analogFor (float toneKnob, float levelPosition) noexcept
     {
-        const double rl = 100000.0 * (double) levelPosition;
-        const double rm = 100000.0 * (1.0 - (double) levelPosition);
-        const double rt = 100000.0 * (double) toneKnob;
-        const double ru = 100000.0 * (1.0 - (double) toneKnob);
+        using C = Components;
+        const double rl = C::pot * (double) levelPosition;
+        const double rm = C::pot * (1.0 - (double) levelPosition);
+        const double rt = C::pot * (double) toneKnob;
+        const double ru = C::pot * (1.0 - (double) toneKnob);
         const double s = (rl + rm) * (rt + ru) + rt * ru;
         AnalogPrototype<2> p;
-        p.denominator = { s + 66000.0 * (rl + rm) + 33000.0 * (rt + ru) + 1.089e9,
-                          0.0004851 * s + 16.0083 * (rl + rm) + 10.89 * rt + 5.1183 * ru,
-                          5.1183e-8 * s };
-        p.numerator = { rl * (ru + 33000.0),
-                        rl * (0.0001551 * (rt + ru) + 5.1183),
-                        5.1183e-8 * rl * rt };
+        p.denominator = { s + r1PlusR2 * (rl + rm) + C::r2 * (rt + ru) + r1R2,
+                          r1BothCaps * s + r1R2BothCaps * (rl + rm) + r1R2C2 * rt + r1R2C1 * ru,
+                          bothTaus * s };
+        p.numerator = { rl * (ru + C::r2),
+                        rl * (tau1 * (rt + ru) + r1R2C1),
+                        bothTaus * rl * rt };
         return p;
     }
 
