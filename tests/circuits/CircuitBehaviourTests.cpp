@@ -11,7 +11,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <vector>
 
 using namespace circuit_test;
 
@@ -211,5 +216,94 @@ TYPED_TEST (EveryCircuit, StereoChannelsEqualTwoMonoRunsWhileKnobsGlide)
             ASSERT_EQ (leftMono[i], left[i]) << "factor " << factor << " sample " << i;
             ASSERT_EQ (rightMono[i], right[i]) << "factor " << factor << " sample " << i;
         }
+    }
+}
+
+namespace
+{
+struct ResetCase
+{
+    const char* circuit;
+    std::function<std::unique_ptr<CircuitModel>()> make;
+    int factor;
+};
+
+template <typename Model>
+std::function<std::unique_ptr<CircuitModel>()> maker()
+{
+    return []
+    { return std::make_unique<Model>(); };
+}
+
+/** Stereo through a model in host-sized blocks, the knobs turned part way. */
+void playStereo (CircuitModel& model, std::vector<float>& left, std::vector<float>& right)
+{
+    for (int offset = 0; offset < (int) left.size(); offset += blockSize)
+    {
+        if (offset == 2048)
+            for (int knob = 1; knob <= 3; ++knob)
+            {
+                model.setParameter (knob, 0.25f * (float) knob);
+                model.applyParameter (knob);
+            }
+
+        const int n = std::min (blockSize, (int) left.size() - offset);
+        model.processStereo (left.data() + offset, right.data() + offset, n);
+    }
+}
+}
+
+// A model that has played (at another factor, with other knobs, its filters
+// and tables full of signal) and is then reset, given its parameters and
+// restarted must play exactly as a model that never played.
+TEST (EveryCircuitAfterReset, OutputMatchesFreshInstance)
+{
+    std::vector<ResetCase> cases;
+    // Each model has played at 4x (for 1x) or 2x (for 8x) before its reset.
+    for (int factor : { 0, 3 })
+    {
+        cases.push_back ({ "Big Fuzz", maker<BigMuffFuzz>(), factor });
+        cases.push_back ({ "Sustainer Fuzz", maker<PF>(), factor });
+        cases.push_back ({ "Trans Fuzz", maker<BigMuff227Fuzz>(), factor });
+        cases.push_back ({ "Vintage Fuzz", maker<IFZ5>(), factor });
+        cases.push_back ({ "Zepp Fuzz", maker<ToneBender>(), factor });
+    }
+
+    constexpr int length = 4096;
+    constexpr float fuzz = 0.8f, tone = 0.3f, level = 0.9f;
+
+    for (const auto& c : cases)
+    {
+        auto used = c.make();
+        prepare (*used, testRate, (c.factor + 2) % 4, 0.1f, 0.9f, 0.4f);
+        auto warmLeft = sine (length, 196.0, 0.9, testRate);
+        auto warmRight = sine (length, 293.7, 0.6, testRate);
+        playStereo (*used, warmLeft, warmRight);
+
+        used->reset();
+        used->setParameter (0, 1.0f);
+        used->setParameter (1, fuzz);
+        used->setParameter (2, tone);
+        used->setParameter (3, level);
+        used->setParameter (4, (float) c.factor / 3.0f);
+        used->restart();
+
+        auto fresh = c.make();
+        prepare (*fresh, testRate, c.factor, fuzz, tone, level);
+
+        auto left = sine (length, 220.0, 0.5, testRate);
+        auto right = sine (length, 331.0, 0.3, testRate);
+        auto freshLeft = left, freshRight = right;
+        playStereo (*used, left, right);
+        playStereo (*fresh, freshLeft, freshRight);
+
+        for (size_t i = 0; i < left.size(); ++i)
+        {
+            ASSERT_EQ (std::memcmp (&left[i], &freshLeft[i], sizeof (float)), 0)
+                << c.circuit << " " << (1 << c.factor) << "x left sample " << i;
+            ASSERT_EQ (std::memcmp (&right[i], &freshRight[i], sizeof (float)), 0)
+                << c.circuit << " " << (1 << c.factor) << "x right sample " << i;
+        }
+        EXPECT_GT (*std::max_element (left.begin(), left.end()), 0.01f) << c.circuit << ": a silent model proves nothing";
     }
 }
