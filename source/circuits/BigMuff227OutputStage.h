@@ -1,6 +1,6 @@
 #pragma once
 
-#include "circuits/AnalogPrototype.h"
+#include "circuits/PrototypeStage.h"
 #include "dsp/FxSZBase2.h"
 
 #include <atomic>
@@ -8,7 +8,7 @@
 /** Trans Fuzz output: a second-order high-pass whose passband gain is the
     Level position; the written sample is inverted and scaled by 1.5 while
     the filter history stays unscaled. */
-class BigMuff227OutputStage : public FxSZBase2
+class BigMuff227OutputStage : public PrototypeStage<BigMuff227OutputStage, FxSZBase2, KnobsOnInitialise::cleared>
 {
 public:
     static constexpr float outputGain = -1.5f;
@@ -30,8 +30,6 @@ public:
     static constexpr double tau2 = 0.01;    // R2 C2
     static constexpr double c1Tau2 = 1e-9;  // C1 R2 C2
 
-    BigMuff227OutputStage() { initialise(); }
-
     /** Analog prototype for a Level position 0..1. Any thread. */
     static AnalogPrototype<2> analogFor (float knob) noexcept
     {
@@ -44,37 +42,8 @@ public:
         return p;
     }
 
-    void initialise() override
-    {
-        knob.store (0.0f, std::memory_order_relaxed);
-        FxSZBase2::initialise();
-    }
-
-    /** Recomputes the filter from the knob. Audio or message thread. */
-    void updateCoefficients() override
-    {
-        const auto p = analogFor (knob.load (std::memory_order_relaxed));
-        setAnalogCoefficients (p.denominator.data(), p.numerator.data());
-    }
-
-    /** Filters in place, writing -1.5 times the output. Audio thread. */
-    void processMono (float* samples, int numSamples) override
-    {
-        filterMono (samples, numSamples, 1.0, outputGain);
-    }
-
-    /** Stereo form of processMono. Audio thread. */
-    void processStereo (float* left, float* right, int numSamples) override
-    {
-        filterStereo (left, right, numSamples, 1.0, outputGain);
-    }
-
-    /** Frame by frame with the written sample scaled as processMono scales it. */
-    template <typename Value>
-    Frames<Value> frameByFrame() noexcept
-    {
-        return { *this, 1.0, outputGain };
-    }
+    /** The knobs analogFor takes, in its order. */
+    static auto knobs() noexcept { return std::make_tuple (&BigMuff227OutputStage::knob); }
 
     // Written by setParameter (audio or message thread), read by updateCoefficients.
     std::atomic<float> knob { 0.0f };

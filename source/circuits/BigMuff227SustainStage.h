@@ -1,14 +1,14 @@
 #pragma once
 
-#include "circuits/AnalogPrototype.h"
 #include "circuits/KnobTaper.h"
+#include "circuits/PrototypeStage.h"
 #include "dsp/FxSZBase3.h"
 
 #include <atomic>
 
 /** Trans Fuzz input band-shaping stage: a log-taper 100 kOhm pot with 1 kOhm
     in series sets the gain of the s^2 numerator term. */
-class BigMuff227SustainStage : public FxSZBase3
+class BigMuff227SustainStage : public PrototypeStage<BigMuff227SustainStage, FxSZBase3, KnobsOnInitialise::cleared>
 {
 public:
     /** The network's parts, in ohms and farads. */
@@ -35,8 +35,6 @@ public:
     static constexpr double c1Tau2Tau3 = 7.26e-14; // C1 R2 C2 R3 C3
     static constexpr double b2PerOhm = -3.3e-9;    // -C1 R4 C3
 
-    BigMuff227SustainStage() { initialise(); }
-
     /** Analog prototype for a Fuzz position 0..1. Any thread. */
     static AnalogPrototype<3> analogFor (float knob) noexcept
     {
@@ -53,18 +51,8 @@ public:
         return p;
     }
 
-    void initialise() override
-    {
-        knob.store (0.0f, std::memory_order_relaxed);
-        FxSZBase3::initialise();
-    }
-
-    /** Recomputes the filter from the knob. Audio or message thread. */
-    void updateCoefficients() override
-    {
-        const auto p = analogFor (knob.load (std::memory_order_relaxed));
-        setAnalogCoefficients (p.denominator.data(), p.numerator.data());
-    }
+    /** The knobs analogFor takes, in its order. */
+    static auto knobs() noexcept { return std::make_tuple (&BigMuff227SustainStage::knob); }
 
     // Written by setParameter (audio or message thread), read by updateCoefficients.
     std::atomic<float> knob { 0.0f };

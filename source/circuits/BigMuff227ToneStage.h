@@ -1,6 +1,6 @@
 #pragma once
 
-#include "circuits/AnalogPrototype.h"
+#include "circuits/PrototypeStage.h"
 #include "dsp/FxSZBase2.h"
 
 #include <atomic>
@@ -9,7 +9,7 @@
     high-pass response. The input feeds a low-pass leg (R1 into C1 to
     ground) and a high-pass leg (C2 into R2 to ground); the pot joins the two
     legs (its side Ra towards the low-pass leg) and the output is its wiper. */
-class BigMuff227ToneStage : public FxSZBase2
+class BigMuff227ToneStage : public PrototypeStage<BigMuff227ToneStage, FxSZBase2, KnobsOnInitialise::cleared>
 {
 public:
     /** The network's parts, in ohms and farads. */
@@ -29,8 +29,6 @@ public:
     static constexpr double lowPassTauR2 = 8.58;   // C1 R1 R2
     static constexpr double bothTaus = 3.432e-8;   // C1 R1 C2 R2
 
-    BigMuff227ToneStage() { initialise(); }
-
     /** Analog prototype for a Tone position 0..1. Any thread. */
     static AnalogPrototype<2> analogFor (float knob) noexcept
     {
@@ -45,18 +43,8 @@ public:
         return p;
     }
 
-    void initialise() override
-    {
-        knob.store (0.0f, std::memory_order_relaxed);
-        FxSZBase2::initialise();
-    }
-
-    /** Recomputes the filter from the knob. Audio or message thread. */
-    void updateCoefficients() override
-    {
-        const auto p = analogFor (knob.load (std::memory_order_relaxed));
-        setAnalogCoefficients (p.denominator.data(), p.numerator.data());
-    }
+    /** The knobs analogFor takes, in its order. */
+    static auto knobs() noexcept { return std::make_tuple (&BigMuff227ToneStage::knob); }
 
     // Written by setParameter (audio or message thread), read by updateCoefficients.
     std::atomic<float> knob { 0.0f };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "circuits/AnalogPrototype.h"
+#include "circuits/PrototypeStage.h"
 #include "dsp/FxSZBase3.h"
 
 #include <atomic>
@@ -8,10 +8,13 @@
 /** Big Fuzz gain and sustain filter: the Fuzz knob (one side of a 10 kOhm
     pot) raises the s term of the numerator; the stage input is inverted and
     amplified by a constant gain before the filter. */
-class BigMuffSustainStage : public FxSZBase3
+class BigMuffSustainStage : public PrototypeStage<BigMuffSustainStage, FxSZBase3, KnobsOnInitialise::cleared>
 {
 public:
     static constexpr double stageGain = -5.892857142857143;
+
+    /** The stage gain multiplies every sample entering the filter. */
+    static constexpr double inputGain = stageGain;
 
     /** The network's parts, in ohms and farads. */
     struct Components
@@ -37,8 +40,6 @@ public:
     static constexpr double b1PerOhm = 6.22;         // (R2 + R3) C1
     static constexpr double b1Fixed = 292.34;        // (R2 + R3) C1 R1
 
-    BigMuffSustainStage() { initialise(); }
-
     /** Analog prototype for a Fuzz position 0..1. Any thread. */
     static AnalogPrototype<3> analogFor (float knob) noexcept
     {
@@ -54,36 +55,9 @@ public:
         return p;
     }
 
-    void initialise() override
-    {
-        knob.store (0.0f, std::memory_order_relaxed);
-        FxSZBase3::initialise();
-    }
-
-    /** Recomputes the filter from the knob. Audio or message thread. */
-    void updateCoefficients() override
-    {
-        const auto p = analogFor (knob.load (std::memory_order_relaxed));
-        setAnalogCoefficients (p.denominator.data(), p.numerator.data());
-        inputGain.store (stageGain, std::memory_order_relaxed);
-    }
-
-    /** Filters in place with the stage gain applied to the input. Audio thread. */
-    void processMono (float* samples, int numSamples) override
-    {
-        filterMono (samples, numSamples, inputGain.load (std::memory_order_relaxed), 1.0f);
-    }
-
-    /** Stereo form of processMono. Audio thread. */
-    void processStereo (float* left, float* right, int numSamples) override
-    {
-        filterStereo (left, right, numSamples, inputGain.load (std::memory_order_relaxed), 1.0f);
-    }
+    /** The knobs analogFor takes, in its order. */
+    static auto knobs() noexcept { return std::make_tuple (&BigMuffSustainStage::knob); }
 
     // Written by setParameter (audio or message thread), read by updateCoefficients.
     std::atomic<float> knob { 0.0f };
-
-private:
-    // Written by updateCoefficients (audio or message thread), read by processing.
-    std::atomic<double> inputGain { stageGain };
 };

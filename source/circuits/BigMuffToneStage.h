@@ -1,17 +1,15 @@
 #pragma once
 
-#include "circuits/AnalogPrototype.h"
+#include "circuits/PrototypeStage.h"
 #include "dsp/FxSZBase3.h"
 
 #include <atomic>
 
 /** Big Fuzz tone stack: a 10 kOhm pot blends a low-pass and a high-pass
     branch; DC is blocked. */
-class BigMuffToneStage : public FxSZBase3
+class BigMuffToneStage : public PrototypeStage<BigMuffToneStage, FxSZBase3, KnobsOnInitialise::cleared>
 {
 public:
-    BigMuffToneStage() { initialise(); }
-
     /** Analog prototype for a Tone position 0..1. Any thread. */
     static AnalogPrototype<3> analogFor (float knob) noexcept
     {
@@ -26,18 +24,8 @@ public:
         return p;
     }
 
-    void initialise() override
-    {
-        knob.store (0.0f, std::memory_order_relaxed);
-        FxSZBase3::initialise();
-    }
-
-    /** Recomputes the filter from the knob. Audio or message thread. */
-    void updateCoefficients() override
-    {
-        const auto p = analogFor (knob.load (std::memory_order_relaxed));
-        setAnalogCoefficients (p.denominator.data(), p.numerator.data());
-    }
+    /** The knobs analogFor takes, in its order. */
+    static auto knobs() noexcept { return std::make_tuple (&BigMuffToneStage::knob); }
 
     // Written by setParameter (audio or message thread), read by updateCoefficients.
     std::atomic<float> knob { 0.0f };

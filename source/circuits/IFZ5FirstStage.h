@@ -1,10 +1,10 @@
 #pragma once
 
-#include "circuits/AnalogPrototype.h"
+#include "circuits/PrototypeStage.h"
 #include "dsp/FxSZBase3.h"
 
 /** Vintage Fuzz fixed input stage (inverting band-pass). */
-class IFZ5FirstStage : public FxSZBase3
+class IFZ5FirstStage : public PrototypeStage<IFZ5FirstStage, FxSZBase3>
 {
 public:
     /** The network's parts, in ohms and farads. */
@@ -27,10 +27,8 @@ public:
     static constexpr double a3 = 2.0268468e-8;   // R1 C1 R2 C2 R3 C3
     static constexpr double b2 = -0.0013068;     // -R2 C2 R1 C4
 
-    IFZ5FirstStage() { initialise(); }
-
     /** The fixed analog prototype. Any thread. */
-    static AnalogPrototype<3> analog() noexcept
+    static AnalogPrototype<3> analogFor() noexcept
     {
         AnalogPrototype<3> p;
         p.denominator = { 1.0, a1, a2, a3 };
@@ -38,10 +36,6 @@ public:
         return p;
     }
 
-    /** Sets the fixed filter. Audio or message thread. */
-    void updateCoefficients() override
-    {
-        const auto p = analog();
-        setAnalogCoefficients (p.denominator.data(), p.numerator.data());
-    }
+    /** A fixed network: no knobs. */
+    static auto knobs() noexcept { return std::tuple<>(); }
 };

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "circuits/AnalogPrototype.h"
+#include "circuits/PrototypeStage.h"
 #include "dsp/FxSZBase3.h"
 
 #include <atomic>
 
 /** Vintage Fuzz gain stage: a 100 kOhm pot whose lower 10 kOhm always stay
     in the gain leg; it moves the passband gain and the poles. */
-class IFZ5GainStage : public FxSZBase3
+class IFZ5GainStage : public PrototypeStage<IFZ5GainStage, FxSZBase3>
 {
 public:
     /** The network's parts, in ohms and farads. */
@@ -36,8 +36,6 @@ public:
     static constexpr double a3PerOhm = 1.865336e-14; // C1 t1 t2
     static constexpr double b2PerRg = -4.84e-9;      // -C1 C2 R2
 
-    IFZ5GainStage() { initialise(); }
-
     /** Analog prototype for a Fuzz position 0..1. Any thread. */
     static AnalogPrototype<3> analogFor (float knob) noexcept
     {
@@ -53,12 +51,8 @@ public:
         return p;
     }
 
-    /** Recomputes the filter from the knob. Audio or message thread. */
-    void updateCoefficients() override
-    {
-        const auto p = analogFor (knob.load (std::memory_order_relaxed));
-        setAnalogCoefficients (p.denominator.data(), p.numerator.data());
-    }
+    /** The knobs analogFor takes, in its order. */
+    static auto knobs() noexcept { return std::make_tuple (&IFZ5GainStage::knob); }
 
     // Written by setParameter (audio or message thread), read by updateCoefficients.
     std::atomic<float> knob { 0.0f };

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "circuits/AnalogPrototype.h"
+#include "circuits/PrototypeStage.h"
 #include "dsp/FxSZBase2.h"
 
 /** Vintage Fuzz fixed inverting band-pass between the two clippers. */
-class IFZ5SecondStage : public FxSZBase2
+class IFZ5SecondStage : public PrototypeStage<IFZ5SecondStage, FxSZBase2>
 {
 public:
     /** The network's parts, in ohms and farads: an inverting stage with
@@ -23,10 +23,8 @@ public:
     static constexpr double a2 = 1.354968e-7; // R1 C1 R2 C2
     static constexpr double b1 = -0.0324;     // -R2 C1
 
-    IFZ5SecondStage() { initialise(); }
-
     /** The fixed analog prototype. Any thread. */
-    static AnalogPrototype<2> analog() noexcept
+    static AnalogPrototype<2> analogFor() noexcept
     {
         AnalogPrototype<2> p;
         p.denominator = { 1.0, a1, a2 };
@@ -34,10 +32,6 @@ public:
         return p;
     }
 
-    /** Sets the fixed filter. Audio or message thread. */
-    void updateCoefficients() override
-    {
-        const auto p = analog();
-        setAnalogCoefficients (p.denominator.data(), p.numerator.data());
-    }
+    /** A fixed network: no knobs. */
+    static auto knobs() noexcept { return std::tuple<>(); }
 };

@@ -1,17 +1,15 @@
 #pragma once
 
-#include "circuits/AnalogPrototype.h"
+#include "circuits/PrototypeStage.h"
 #include "dsp/FxSZBase4.h"
 
 #include <atomic>
 
 /** Vintage Fuzz tone and level network: two 100 kOhm pots; the level pot
     scales the whole numerator. */
-class IFZ5ToneStage : public FxSZBase4
+class IFZ5ToneStage : public PrototypeStage<IFZ5ToneStage, FxSZBase4>
 {
 public:
-    IFZ5ToneStage() { initialise(); }
-
     /** Analog prototype for Tone and Level positions 0..1. Any thread. */
     static AnalogPrototype<4> analogFor (float toneKnob, float levelPosition) noexcept
     {
@@ -36,12 +34,8 @@ public:
         return p;
     }
 
-    /** Recomputes the filter from both knobs. Audio or message thread. */
-    void updateCoefficients() override
-    {
-        const auto p = analogFor (knob.load (std::memory_order_relaxed), levelKnob.load (std::memory_order_relaxed));
-        setAnalogCoefficients (p.denominator.data(), p.numerator.data());
-    }
+    /** The knobs analogFor takes, in its order. */
+    static auto knobs() noexcept { return std::make_tuple (&IFZ5ToneStage::knob, &IFZ5ToneStage::levelKnob); }
 
     // Both written by setParameter (audio or message thread), read by updateCoefficients.
     std::atomic<float> knob { 0.0f };

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "circuits/AnalogPrototype.h"
 #include "circuits/KnobTaper.h"
+#include "circuits/PrototypeStage.h"
 #include "dsp/FxSZBase3.h"
 
 #include <atomic>
 
 /** Sustainer Fuzz gain stage: a log-taper 50 kOhm pot with 47 Ohm in series
     sets the s term of the numerator; DC gain 1. */
-class PFCreamStage : public FxSZBase3
+class PFCreamStage : public PrototypeStage<PFCreamStage, FxSZBase3>
 {
 public:
     /** The network's parts, in ohms and farads. */
@@ -44,8 +44,6 @@ public:
     static constexpr double tauCTauBR2 = 0.0001551;  // tC tB R2
     static constexpr double r2c1TauCTauB = 1.551e-9; // R2 C1 tC tB
 
-    PFCreamStage() { initialise(); }
-
     /** Analog prototype for a Fuzz position 0..1. Any thread. */
     static AnalogPrototype<3> analogFor (float knob) noexcept
     {
@@ -63,12 +61,8 @@ public:
         return p;
     }
 
-    /** Recomputes the filter from the knob. Audio or message thread. */
-    void updateCoefficients() override
-    {
-        const auto p = analogFor (knob.load (std::memory_order_relaxed));
-        setAnalogCoefficients (p.denominator.data(), p.numerator.data());
-    }
+    /** The knobs analogFor takes, in its order. */
+    static auto knobs() noexcept { return std::make_tuple (&PFCreamStage::knob); }
 
     // Written by setParameter (audio or message thread), read by updateCoefficients.
     std::atomic<float> knob { 0.0f };

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "circuits/AnalogPrototype.h"
+#include "circuits/PrototypeStage.h"
 #include "dsp/FxSZBase2.h"
 
 /** Sustainer Fuzz input coupling network (fixed). */
-class PFInputStage : public FxSZBase2
+class PFInputStage : public PrototypeStage<PFInputStage, FxSZBase2>
 {
 public:
     /** The network's parts, in ohms and farads. */
@@ -17,16 +17,14 @@ public:
         static constexpr double c2 = 22e-9;  // C2, with R3
     };
 
-    // (1 + s R1 C1)(1 + s R3 C2) over s R3 C2 (1 + s C1 (R1 + R2)), expanded.
+    // s R3 C2 (1 + s C1 (R1 + R2)) over (1 + s R1 C1)(1 + s R3 C2), expanded.
     static constexpr double a1 = 0.03751;    // R1 C1 + R3 C2
     static constexpr double a2 = 0.00034122; // R1 C1 R3 C2
     static constexpr double b1 = 0.022;      // R3 C2
     static constexpr double b2 = 0.00261602; // R3 C2 C1 (R1 + R2)
 
-    PFInputStage() { initialise(); }
-
     /** The fixed analog prototype. Any thread. */
-    static AnalogPrototype<2> analog() noexcept
+    static AnalogPrototype<2> analogFor() noexcept
     {
         AnalogPrototype<2> p;
         p.denominator = { 1.0, a1, a2 };
@@ -34,10 +32,6 @@ public:
         return p;
     }
 
-    /** Sets the fixed filter. Audio or message thread. */
-    void updateCoefficients() override
-    {
-        const auto p = analog();
-        setAnalogCoefficients (p.denominator.data(), p.numerator.data());
-    }
+    /** A fixed network: no knobs. */
+    static auto knobs() noexcept { return std::tuple<>(); }
 };

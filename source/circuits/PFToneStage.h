@@ -1,17 +1,15 @@
 #pragma once
 
-#include "circuits/AnalogPrototype.h"
+#include "circuits/PrototypeStage.h"
 #include "dsp/FxSZBase3.h"
 
 #include <atomic>
 
 /** Sustainer Fuzz tone stack and volume: two 10 kOhm pots; the volume pot
     scales the whole numerator. */
-class PFToneStage : public FxSZBase3
+class PFToneStage : public PrototypeStage<PFToneStage, FxSZBase3>
 {
 public:
-    PFToneStage() { initialise(); }
-
     /** Analog prototype for Tone and Volume positions 0..1. Any thread. */
     static AnalogPrototype<3> analogFor (float toneKnob, float volume) noexcept
     {
@@ -32,12 +30,8 @@ public:
         return p;
     }
 
-    /** Recomputes the filter from both knobs. Audio or message thread. */
-    void updateCoefficients() override
-    {
-        const auto p = analogFor (knob.load (std::memory_order_relaxed), volumeKnob.load (std::memory_order_relaxed));
-        setAnalogCoefficients (p.denominator.data(), p.numerator.data());
-    }
+    /** The knobs analogFor takes, in its order. */
+    static auto knobs() noexcept { return std::make_tuple (&PFToneStage::knob, &PFToneStage::volumeKnob); }
 
     // Both written by setParameter (audio or message thread), read by updateCoefficients.
     std::atomic<float> knob { 0.0f };

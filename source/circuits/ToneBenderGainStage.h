@@ -1,14 +1,14 @@
 #pragma once
 
-#include "circuits/AnalogPrototype.h"
 #include "circuits/KnobTaper.h"
+#include "circuits/PrototypeStage.h"
 #include "dsp/FxSZBase2.h"
 
 #include <atomic>
 
 /** Zepp Fuzz gain stage: a reverse-log 25 kOhm pot sets the high-frequency
     gain between about 40 and about 2129. */
-class ToneBenderGainStage : public FxSZBase2
+class ToneBenderGainStage : public PrototypeStage<ToneBenderGainStage, FxSZBase2>
 {
 public:
     /** The network's parts, in ohms and farads. */
@@ -30,8 +30,6 @@ public:
     static constexpr double tau1Tau2 = 0.000047; // R1 C1 R2 C1
     static constexpr double tau1Tau3 = 0.1;      // R1 C1 R3 C1
 
-    ToneBenderGainStage() { initialise(); }
-
     /** Analog prototype for a Fuzz position 0..1. Any thread. */
     static AnalogPrototype<2> analogFor (float knob) noexcept
     {
@@ -43,12 +41,8 @@ public:
         return p;
     }
 
-    /** Recomputes the filter from the knob. Audio or message thread. */
-    void updateCoefficients() override
-    {
-        const auto p = analogFor (knob.load (std::memory_order_relaxed));
-        setAnalogCoefficients (p.denominator.data(), p.numerator.data());
-    }
+    /** The knobs analogFor takes, in its order. */
+    static auto knobs() noexcept { return std::make_tuple (&ToneBenderGainStage::knob); }
 
     // Written by setParameter (audio or message thread), read by updateCoefficients.
     std::atomic<float> knob { 0.0f };

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "circuits/AnalogPrototype.h"
+#include "circuits/PrototypeStage.h"
 #include "dsp/FxSZBase2.h"
 
 #include <atomic>
@@ -8,7 +8,7 @@
 /** Zepp Fuzz tone and volume network: two 100 kOhm pots; the level pot scales
     the numerator, and the written sample is scaled by 1.2 while the filter
     history stays unscaled. */
-class ToneBenderToneVolumeStage : public FxSZBase2
+class ToneBenderToneVolumeStage : public PrototypeStage<ToneBenderToneVolumeStage, FxSZBase2>
 {
 public:
     static constexpr float outputGain = 1.2f;
@@ -33,8 +33,6 @@ public:
     static constexpr double bothTaus = 5.1183e-8;   // R1 C1 R2 C2
     static constexpr double tau1 = 0.0001551;       // R1 C1
 
-    ToneBenderToneVolumeStage() { initialise(); }
-
     /** Analog prototype for Tone and Level positions 0..1. Any thread. */
     static AnalogPrototype<2> analogFor (float toneKnob, float levelPosition) noexcept
     {
@@ -54,24 +52,8 @@ public:
         return p;
     }
 
-    /** Recomputes the filter from both knobs. Audio or message thread. */
-    void updateCoefficients() override
-    {
-        const auto p = analogFor (knob.load (std::memory_order_relaxed), levelKnob.load (std::memory_order_relaxed));
-        setAnalogCoefficients (p.denominator.data(), p.numerator.data());
-    }
-
-    /** Filters in place, writing 1.2 times the output. Audio thread. */
-    void processMono (float* samples, int numSamples) override
-    {
-        filterMono (samples, numSamples, 1.0, outputGain);
-    }
-
-    /** Stereo form of processMono. Audio thread. */
-    void processStereo (float* left, float* right, int numSamples) override
-    {
-        filterStereo (left, right, numSamples, 1.0, outputGain);
-    }
+    /** The knobs analogFor takes, in its order. */
+    static auto knobs() noexcept { return std::make_tuple (&ToneBenderToneVolumeStage::knob, &ToneBenderToneVolumeStage::levelKnob); }
 
     // Both written by setParameter (audio or message thread), read by updateCoefficients.
     std::atomic<float> levelKnob { 0.0f };

@@ -322,13 +322,13 @@ std::vector<ResponseCase> everyFilterStage()
           { return polynomialsOf (BigMuffToneStage::analogFor (k)); },
           digitalOf<BigMuffToneStage> (oneKnob<BigMuffToneStage>) },
         { "Sustainer Fuzz input", 2, 0, [] (float, float)
-          { return polynomialsOf (PFInputStage::analog()); },
+          { return polynomialsOf (PFInputStage::analogFor()); },
           digitalOf<PFInputStage> (noKnobs<PFInputStage>) },
         { "Sustainer Fuzz cream", 3, 1, [] (float k, float)
           { return polynomialsOf (PFCreamStage::analogFor (k)); },
           digitalOf<PFCreamStage> (oneKnob<PFCreamStage>) },
         { "Sustainer Fuzz post-gain", 2, 0, [] (float, float)
-          { return polynomialsOf (PFPostGainStage::analog()); },
+          { return polynomialsOf (PFPostGainStage::analogFor()); },
           digitalOf<PFPostGainStage> (noKnobs<PFPostGainStage>) },
         { "Sustainer Fuzz tone", 3, 2, [] (float t, float v)
           { return polynomialsOf (PFToneStage::analogFor (t, v)); },
@@ -346,13 +346,13 @@ std::vector<ResponseCase> everyFilterStage()
           { return polynomialsOf (BigMuff227OutputStage::analogFor (k)); },
           digitalOf<BigMuff227OutputStage> (oneKnob<BigMuff227OutputStage>) },
         { "Vintage Fuzz first", 3, 0, [] (float, float)
-          { return polynomialsOf (IFZ5FirstStage::analog()); },
+          { return polynomialsOf (IFZ5FirstStage::analogFor()); },
           digitalOf<IFZ5FirstStage> (noKnobs<IFZ5FirstStage>) },
         { "Vintage Fuzz gain", 3, 1, [] (float k, float)
           { return polynomialsOf (IFZ5GainStage::analogFor (k)); },
           digitalOf<IFZ5GainStage> (oneKnob<IFZ5GainStage>) },
         { "Vintage Fuzz second", 2, 0, [] (float, float)
-          { return polynomialsOf (IFZ5SecondStage::analog()); },
+          { return polynomialsOf (IFZ5SecondStage::analogFor()); },
           digitalOf<IFZ5SecondStage> (noKnobs<IFZ5SecondStage>) },
         { "Vintage Fuzz tone", 4, 2, [] (float t, float v)
           { return polynomialsOf (IFZ5ToneStage::analogFor (t, v)); },
