@@ -1,6 +1,7 @@
 #pragma once
 
 #include "circuits/StageList.h"
+#include "circuits/StageRoles.h"
 #include "dsp/ModuleModel.h"
 #include "dsp/OversamplingBase2.h"
 
@@ -13,10 +14,12 @@
 /** The shell every fuzz circuit runs in: five parameters and their routing,
     the engage crossfade, the quiet oversampling change and restart.
 
-    A circuit registers its stages in its constructor (chain order, the order
-    of updateCoefficients, the filter stages restart recomputes, the clipping
-    stages, and the stages each knob recomputes), implements the knob laws and
-    the chain itself, then calls finishConstruction().
+    A circuit declares its stages once, with their roles, in a CircuitStages;
+    its constructor registers them (which fills the lists below: chain order,
+    the order of updateCoefficients, the filter stages restart recomputes, the
+    clipping stages, and the stages each knob recomputes), then calls
+    finishConstruction(). Its knob routing and chain forward to the
+    declaration.
 
     Threads: processing and setParameter/applyParameter 1..3 run on the audio
     thread; setParameter 4, applyParameter 4, reset and restart come from the
@@ -131,6 +134,26 @@ protected:
     /** Sets the defaults, then clears and initialises: the last step of every
         circuit constructor, after the stages are registered. */
     void finishConstruction();
+
+    // The words of a circuit's declaration of its stages (see StageRoles.h).
+    using Knob = circuit_roles::Knob;
+    template <typename StageType, typename... Roles>
+    using Stage = circuit_roles::Stage<StageType, Roles...>;
+    template <int place>
+    using Rank = circuit_roles::Rank<place>;
+    template <int place>
+    using Restart = circuit_roles::Restart<place>;
+    using Clips = circuit_roles::Clips;
+    template <Knob knob, auto member>
+    using Follows = circuit_roles::Follows<knob, member>;
+
+    /** Fills the stage lists below from a circuit's declaration of its
+        stages (a CircuitStages). Constructor only. */
+    template <typename Stages>
+    void registerStages (Stages& stages)
+    {
+        stages.fillLists (chain, coefficientOrder, restartFilters, clippingStages, clippingFilters, knobStages);
+    }
 
     StageList<DspBase> chain;            // setSampleRate, clearState, initialise
     StageList<DspBase> coefficientOrder; // updateCoefficients

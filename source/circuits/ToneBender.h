@@ -1,6 +1,7 @@
 #pragma once
 
 #include "circuits/CircuitModel.h"
+#include "circuits/CircuitStages.h"
 #include "circuits/ToneBenderDiodeStage.h"
 #include "circuits/ToneBenderGainStage.h"
 #include "circuits/ToneBenderToneVolumeStage.h"
@@ -12,12 +13,22 @@ class ToneBender final : public CircuitModel
 public:
     ToneBender();
 
-    ToneBenderGainStage gain;
-    ToneBenderToneVolumeStage toneVolume;
-    ToneBenderDiodeStage diode;
+    /** The chain in signal order with each stage's roles (CircuitStages):
+        frame by frame while no glide runs and the clipper runs at the host
+        rate, otherwise block by block. */
+    CircuitStages<Stage<ToneBenderGainStage, Rank<0>, Restart<0>, Follows<Knob::fuzz, &ToneBenderGainStage::knob>>,
+                  Stage<ToneBenderDiodeStage, Rank<1>, Clips>,
+                  Stage<ToneBenderToneVolumeStage, Rank<2>, Restart<1>, Follows<Knob::tone, &ToneBenderToneVolumeStage::knob>,
+                        Follows<Knob::level, &ToneBenderToneVolumeStage::levelKnob>>>
+        stages;
 
 protected:
-    void routeKnob (int index, float value) override;
-    void processChainStereo (float* left, float* right, int numSamples) override;
-    void processChainMono (float* samples, int numSamples) override;
+    void routeKnob (int index, float value) override { stages.routeKnob (index, value); }
+
+    void processChainStereo (float* left, float* right, int numSamples) override
+    {
+        stages.processStereo (left, right, numSamples);
+    }
+
+    void processChainMono (float* samples, int numSamples) override { stages.processMono (samples, numSamples); }
 };

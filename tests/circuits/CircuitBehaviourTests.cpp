@@ -149,8 +149,8 @@ void expectClippersKeepSeparateStates (int factorIndex)
     prepare (model, testRate, factorIndex);
     auto loud = sine (1024, 220.0, 0.5, testRate);
     std::vector<float> quiet (1024, 0.0f);
-    model.firstClipper.processMono (loud.data(), (int) loud.size());
-    model.secondClipper.processMono (quiet.data(), (int) quiet.size());
+    model.stages.template clipper<0>().processMono (loud.data(), (int) loud.size());
+    model.stages.template clipper<1>().processMono (quiet.data(), (int) quiet.size());
 
     EXPECT_GT (std::abs (loud[100]), 0.01f);
     for (float s : quiet)
@@ -166,9 +166,9 @@ TEST (BigFuzzVolume, LevelOneSettlesAtMinusPointFiftyFour)
 {
     BigMuffFuzz model;
     prepare (model, testRate, 0, 0.5f, 0.5f, 1.0f);
-    EXPECT_EQ (model.volume.getTargetGain(), -0.54f);
+    EXPECT_EQ (model.stages.get<BigMuffVolumeStage>().getTargetGain(), -0.54f);
     runMono (model, settleSamples);
-    EXPECT_NEAR (model.volume.getCurrentGain(), -0.54f, 1e-5f);
+    EXPECT_NEAR (model.stages.get<BigMuffVolumeStage>().getCurrentGain(), -0.54f, 1e-5f);
 }
 
 TEST (BigFuzzSustain, ConstructionGainIsDefined)

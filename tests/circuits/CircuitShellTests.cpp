@@ -92,7 +92,7 @@ TEST_F (ShellFixture, OversamplingChangeMutesWaitsForTheTimerAndFadesBackIn)
     runMono (model, quarterSecond - accumulationSlack);
     EXPECT_EQ (model.getFadeMode(), CircuitModel::muteFade);
     model.timerCallback(); // too early: the fade still runs the chain
-    EXPECT_EQ (model.diode.getActiveIndex(), 0);
+    EXPECT_EQ (model.stages.clipper<0>().getActiveIndex(), 0);
 
     runMono (model, 2 * accumulationSlack + 1);
     EXPECT_EQ (model.getFadeMode(), CircuitModel::muted);
@@ -104,7 +104,7 @@ TEST_F (ShellFixture, OversamplingChangeMutesWaitsForTheTimerAndFadesBackIn)
     EXPECT_TRUE (model.isSilenced());
 
     model.timerCallback();
-    EXPECT_EQ (model.diode.getActiveIndex(), 3);
+    EXPECT_EQ (model.stages.clipper<0>().getActiveIndex(), 3);
     EXPECT_EQ (model.getFadeMode(), CircuitModel::unmuteFade);
     EXPECT_FALSE (model.isTimerRunning());
 
@@ -170,10 +170,10 @@ TEST_F (ShellFixture, OfflineTheChangeTicksInProcessedSamples)
     // The quarter-second mute ends between the second and third ticks.
     runMono (model, 3 * tick - 1);
     EXPECT_EQ (model.getFadeMode(), CircuitModel::muted);
-    EXPECT_EQ (model.diode.getActiveIndex(), 0);
+    EXPECT_EQ (model.stages.clipper<0>().getActiveIndex(), 0);
 
     runMono (model, 1);
-    EXPECT_EQ (model.diode.getActiveIndex(), 3);
+    EXPECT_EQ (model.stages.clipper<0>().getActiveIndex(), 3);
     EXPECT_EQ (model.getFadeMode(), CircuitModel::unmuteFade);
 }
 
@@ -190,7 +190,7 @@ TEST_F (ShellFixture, OversamplingChangeWhileBypassedReinitialisesAtTheFirstTick
         EXPECT_EQ (s, 0.25f);
 
     model.timerCallback();
-    EXPECT_EQ (model.diode.getActiveIndex(), 2);
+    EXPECT_EQ (model.stages.clipper<0>().getActiveIndex(), 2);
     EXPECT_EQ (model.getFadeMode(), CircuitModel::bypassed);
 }
 
@@ -204,14 +204,14 @@ TEST_F (ShellFixture, OversamplingChangeDuringBypassFadeWaitsUntilTheFadeEnds)
 
     // The chain still runs: a tick now must not touch the clipping stage.
     model.timerCallback();
-    EXPECT_EQ (model.diode.getActiveIndex(), 0);
+    EXPECT_EQ (model.stages.clipper<0>().getActiveIndex(), 0);
     EXPECT_EQ (model.getFadeMode(), CircuitModel::bypassFade);
     EXPECT_TRUE (model.isTimerRunning());
 
     runMono (model, quarterSecond + accumulationSlack);
     ASSERT_EQ (model.getFadeMode(), CircuitModel::bypassed);
     model.timerCallback();
-    EXPECT_EQ (model.diode.getActiveIndex(), 1);
+    EXPECT_EQ (model.stages.clipper<0>().getActiveIndex(), 1);
     EXPECT_EQ (model.getFadeMode(), CircuitModel::bypassed);
 }
 
@@ -226,7 +226,7 @@ TEST_F (ShellFixture, ZeroLengthBlocksChangeNothingButMutedStillReportsSilence)
     runMono (model, quarterSecond + accumulationSlack + 1);
     ASSERT_EQ (model.getFadeMode(), CircuitModel::muted);
     model.timerCallback(); // not silenced yet: no block seen in the muted mode
-    EXPECT_EQ (model.diode.getActiveIndex(), 0);
+    EXPECT_EQ (model.stages.clipper<0>().getActiveIndex(), 0);
     float dummy = 0.0f;
     model.processMono (&dummy, 0);
     EXPECT_TRUE (model.isSilenced());
