@@ -23,14 +23,7 @@ void runCircuit (benchmark::State& state)
 {
     const int factor = (int) state.range (0);
     Model model;
-    model.setSampleRate (rate);
-    model.setMaxBlockSize (16384);
-    model.reset();
-    model.setParameter (0, 1.0f);
-    for (int i = 1; i <= 3; ++i)
-        model.setParameter (i, 0.5f);
-    model.setParameter (4, (float) factor / 3.0f);
-    model.restart();
+    model.prepare ({ rate, 16384, 0.5f, 0.5f, 0.5f, factor });
 
     std::vector<float> source ((size_t) oneSecond), left ((size_t) blockSize), right ((size_t) blockSize);
     for (int i = 0; i < oneSecond; ++i)

@@ -17,6 +17,19 @@ CircuitModel::~CircuitModel()
     stopTimer();
 }
 
+void CircuitModel::prepare (const Preparation& preparation)
+{
+    setSampleRate (preparation.sampleRate);
+    setMaxBlockSize (preparation.maxBlockSize);
+    reset();
+    setParameter (0, preparation.engaged ? 1.0f : 0.0f);
+    setParameter (1, preparation.fuzz);
+    setParameter (2, preparation.tone);
+    setParameter (3, preparation.level);
+    setParameter (4, (float) preparation.oversamplingIndex / 3.0f);
+    restart();
+}
+
 void CircuitModel::finishConstruction()
 {
     for (int i = 0; i < numModelParameters; ++i)

@@ -43,7 +43,22 @@ public:
     static constexpr int numModelParameters = 5;
     static constexpr int oversamplingTimerMs = 100;
 
+    /** Everything a model is prepared with before it plays. */
+    struct Preparation
+    {
+        float sampleRate;        // host rate in Hz
+        int maxBlockSize;        // largest block the model will be given
+        float fuzz, tone, level; // knob positions 0..1
+        int oversamplingIndex;   // 0..3 for 1x, 2x, 4x, 8x
+        bool engaged = true;     // parameter 0 (the model's own engage switch)
+    };
+
     ~CircuitModel() override;
+
+    /** The whole preparation in one call: setSampleRate, setMaxBlockSize,
+        reset, the five parameters, restart. Preparation thread, while the
+        model is not run. */
+    void prepare (const Preparation& preparation);
 
     /** Stores the rate in Hz and forwards it to every stage in chain order.
         Preparation thread. */

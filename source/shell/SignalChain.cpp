@@ -56,11 +56,8 @@ void SignalChain::prepare (double sampleRate, int samplesPerBlock)
                                                             : 5 * rate;
     clipHoldStep = 1.0f / clipBlocks;
 
-    for (auto* model : models)
-    {
-        model->setSampleRate (rate);
-        model->setMaxBlockSize (bufferCapacity);
-    }
+    // The circuits take the rate and the block size in reset.
+    preparedRate = rate;
 
     dryAlignment.setSampleRate (rate);
     outgoingAlignment.setSampleRate (rate);
@@ -100,27 +97,10 @@ void SignalChain::reset()
     outgoingModelGain.settleAt (1.0f);
     modelCrossfade.store (false, std::memory_order_release);
 
-    for (auto* model : models)
-        model->reset();
-
-    for (auto* model : models)
-        model->setParameter (0, 1.0f);
-
     sentFuzz = live (Parameters::fuzz);
-    for (auto* model : models)
-        model->setParameter (1, sentFuzz);
-
     sentTone = live (Parameters::tone);
-    for (auto* model : models)
-        model->setParameter (2, sentTone);
-
     sentLevel = live (Parameters::level);
-    for (auto* model : models)
-        model->setParameter (3, sentLevel);
-
     const int factorIndex = Parameters::oversamplingIndexOf (live (Parameters::oversampling));
-    for (auto* model : models)
-        model->setParameter (4, (float) factorIndex / 3.0f);
 
     oversamplingIndex.store (factorIndex, std::memory_order_relaxed);
     alignmentPending.store (false, std::memory_order_relaxed);
@@ -130,7 +110,7 @@ void SignalChain::reset()
     dryAlignment.updateCoefficients();
 
     for (auto* model : models)
-        model->restart();
+        model->prepare ({ preparedRate, bufferCapacity, sentFuzz, sentTone, sentLevel, factorIndex });
 
     wetAmount.settleAt (effectOn ? live (Parameters::dryWet) : 0.0f);
 }

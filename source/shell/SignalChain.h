@@ -29,8 +29,8 @@ public:
 
     SignalChain (const LiveValues& liveValues, std::atomic<float>& inputLevel, std::atomic<float>& clipIndicator);
 
-    /** Sizes the work buffers and passes the rate on to every circuit.
-        Message thread, audio stopped. */
+    /** Sizes the work buffers and takes the rate, which reset then gives
+        every circuit. Message thread, audio stopped. */
     void prepare (double sampleRate, int samplesPerBlock);
 
     /** Frees the work buffers; blocks that still arrive are not processed. */
@@ -117,6 +117,7 @@ private:
 
     // Work buffers, sized in prepare.
     int bufferCapacity = 0;
+    float preparedRate = 44100.0f; // the host rate prepare was given, for reset
     std::vector<float> dryInputLeft, dryInputRight, newModelLeft, newModelRight, outgoingDryLeft, outgoingDryRight;
 
     int rampLength = 2048;

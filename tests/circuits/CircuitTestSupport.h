@@ -10,20 +10,12 @@ namespace circuit_test
 constexpr float testRate = 44100.0f;
 constexpr int blockSize = 512;
 
-/** Prepares a model the way the processor does: rate, block size, reset,
-    the five parameters, restart. */
+/** Prepares a model the way the processor does (rate, block size, reset,
+    the five parameters, restart). */
 inline void prepare (CircuitModel& model, float rate, int factorIndex,
                      float fuzz = 0.5f, float tone = 0.5f, float level = 0.5f, bool engage = true)
 {
-    model.setSampleRate (rate);
-    model.setMaxBlockSize (16384);
-    model.reset();
-    model.setParameter (0, engage ? 1.0f : 0.0f);
-    model.setParameter (1, fuzz);
-    model.setParameter (2, tone);
-    model.setParameter (3, level);
-    model.setParameter (4, (float) factorIndex / 3.0f);
-    model.restart();
+    model.prepare ({ rate, 16384, fuzz, tone, level, factorIndex, engage });
 }
 
 inline std::vector<float> sine (int length, double frequency, double amplitude, float rate)
