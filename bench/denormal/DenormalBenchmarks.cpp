@@ -5,6 +5,7 @@
 // row of the same setting ("guitar_us") and their ratio to it ("ratio"),
 // which must stay at or below 1.5.
 
+#include "circuits/CircuitModel.h"
 #include "shell/OndrelQX2718AudioProcessor.h"
 #include "support/GuitarSignal.h"
 
