@@ -8,6 +8,7 @@
 #include "circuits/CircuitModel.h"
 #include "shell/OndrelQX2718AudioProcessor.h"
 #include "support/GuitarSignal.h"
+#include "support/MessageLoop.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
@@ -137,7 +138,7 @@ public:
         return seconds;
     }
 
-    static void pump (int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds); }
+    static void pump (int milliseconds) { runMessageLoopFor (milliseconds); }
 
 private:
     OndrelQX2718AudioProcessor processor;

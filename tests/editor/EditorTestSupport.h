@@ -4,6 +4,8 @@
 // are solid, distinct colours (so the frame on screen can be read back from a
 // pixel), snapshots, and synthetic mouse events.
 
+#include "support/MessageLoop.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace EditorTest
@@ -86,7 +88,7 @@ inline void click (juce::Button& button)
     triggerClick) are delivered. */
 inline void deliverPostedMessages (int milliseconds = 30)
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+    runMessageLoopFor (milliseconds);
 }
 
 template <typename ComponentType>

@@ -5,6 +5,7 @@
 // ThreadSanitizer this proves the hand-over race-free; in any build it
 // proves the output stays finite and bounded.
 #include "shell/OndrelQX2718AudioProcessor.h"
+#include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -76,7 +77,7 @@ private:
 
 void pump (int milliseconds)
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+    runMessageLoopFor (milliseconds);
 }
 
 TEST (ThreadHandOver, SwitchesFadesAndStateRestoresAgainstARunningAudioThread)

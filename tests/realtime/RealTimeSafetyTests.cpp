@@ -3,6 +3,7 @@
 #include "AudioThreadProbe.h"
 
 #include "shell/OndrelQX2718AudioProcessor.h"
+#include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -89,7 +90,7 @@ TEST_F (RealTimeSafety, ProcessBlockNeverAllocatesFreesOrLocksAcrossCircuitsFact
                 // The crossfade and the mute fade run on the audio thread
                 // while the models' timers re-initialise on this one.
                 EXPECT_TRUE (clean (countsDuring (processor, buffer, 20))) << channels << " " << circuit << " " << factor;
-                juce::MessageManager::getInstance()->runDispatchLoopUntil (120);
+                runMessageLoopFor (120);
 
                 processor.setParameter (Parameters::fuzz, factor);
                 processor.setParameter (Parameters::tone, 1.0f - factor);

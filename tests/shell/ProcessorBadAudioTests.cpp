@@ -1,6 +1,7 @@
 // Bad audio from a host: non-finite samples and absurd levels must never
 // leave a filter poisoned, on any circuit or oversampling factor.
 #include "ProcessorTestSupport.h"
+#include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -60,7 +61,7 @@ void settle (std::initializer_list<ProcessorFixture*> fixtures, const Setting& s
             for (auto* f : fixtures)
                 f->run (block, guitar);
 
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (110);
+        runMessageLoopFor (110);
     }
 }
 

@@ -5,6 +5,7 @@
 // crossfade as the listener hears it.
 
 #include "ProcessorTestSupport.h"
+#include "support/MessageLoop.h"
 
 #include "circuits/CircuitModel.h"
 
@@ -164,7 +165,7 @@ template <typename Condition>
     };
 
     for (int waited = 0; stillMuted() && waited < 2000; waited += 20)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        runMessageLoopFor (20);
 
     if (stillMuted())
         return ::testing::AssertionFailure() << "a model stayed muted: its timer never re-initialised it";

@@ -2,6 +2,7 @@
 // arriving while a switch is under way, and the dry path across a factor change.
 
 #include "ProcessorTestSupport.h"
+#include "support/MessageLoop.h"
 
 #include "shell/SwitchRequest.h"
 
@@ -267,7 +268,7 @@ juce::AudioBuffer<float> renderAutomationOffline (unsigned paceSeed)
         for (int c = 0; c < 2; ++c)
             out.copyFrom (c, b * blockSize, block, c, 0, blockSize);
 
-        juce::MessageManager::getInstance()->runDispatchLoopUntil ((int) (pace() % 4));
+        runMessageLoopFor ((int) (pace() % 4));
     }
 
     return out;

@@ -1,4 +1,5 @@
 #include "ProcessorTestSupport.h"
+#include "support/MessageLoop.h"
 
 #include "circuits/CircuitModel.h"
 
@@ -10,7 +11,7 @@ float sine (int i) { return 0.3f * std::sin (0.03f * (float) i); }
 
 void runMessageLoop (int milliseconds)
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+    runMessageLoopFor (milliseconds);
 }
 
 TEST (ProcessorSwitch, ACircuitChangeFadesTheOldCircuitOutOverTwoRamps)

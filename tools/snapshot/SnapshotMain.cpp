@@ -12,6 +12,7 @@
 #include "editor/OndrelQX2718AudioProcessorEditor.h"
 #include "shell/OndrelQX2718AudioProcessor.h"
 #include "shell/PresetFolder.h"
+#include "support/MessageLoop.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -48,7 +49,7 @@ bool writePng (const juce::Image& image, const juce::File& file)
 
 juce::Image draw (juce::Component& editor, float scale)
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (settleMs);
+    runMessageLoopFor (settleMs);
     return editor.createComponentSnapshot (editor.getLocalBounds(), true, scale);
 }
 
