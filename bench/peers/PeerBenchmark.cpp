@@ -11,6 +11,7 @@
 
 #include "support/GuitarSignal.h"
 #include "support/IsolatedLv2Format.h"
+#include "support/MessageLoop.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_events/juce_events.h>
@@ -51,7 +52,7 @@ double cpuSeconds (clockid_t clock)
 double threadSeconds() { return cpuSeconds (CLOCK_THREAD_CPUTIME_ID); }
 double processSeconds() { return cpuSeconds (CLOCK_PROCESS_CPUTIME_ID); }
 
-void pump (int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds); }
+void pump (int milliseconds) { runMessageLoopFor (milliseconds); }
 
 juce::LV2PluginFormat& lv2Format() { return isolatedLv2Format (ONDREL_LV2_BUNDLE); }
 
@@ -415,7 +416,7 @@ int main (int argc, char** argv)
 
     const juce::String vst3Bundle = juce::File (ONDREL_VST3_BUNDLE).getFullPathName();
     const std::vector<Subject> subjects {
-        { "Ondrel QX2718", "LV2", 2, true, false, JucePlugin_LV2URI },
+        { "Ondrel QX2718", "LV2", 2, true, false, ONDREL_LV2_URI },
         { "Ondrel QX2718", "VST3", 2, true, false, vst3Bundle },
         { "Ondrel QX2718", "VST3", 1, true, false, vst3Bundle },
         { "GxFuzz", "LV2", 1, false, true, gxFuzzUri },

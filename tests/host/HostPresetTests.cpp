@@ -3,10 +3,7 @@
 // through JUCE's VST3 hosting. A host preset is a whole state: the first
 // program holds the preset on both channels, the other eleven are defaults.
 #include "host/HostedPlugin.h"
-#include "shell/FactoryPresets.h"
-#include "shell/OndrelQX2718AudioProcessor.h"
-#include "shell/PresetFolder.h"
-#include "shell/StateDocument.h"
+#include "host/PluginFacts.h"
 
 #include <gtest/gtest.h>
 
@@ -20,19 +17,12 @@ constexpr int samplesToSettle = 2048; // a few blocks: an LV2 host learns values
 constexpr int settleMs = 10;
 constexpr float valueTolerance = 1.0e-6f;
 
-/** What a value reads back as once it has been through a state document
-    (switches as positions, knobs to five decimals). */
-float storedValue (int index, float value)
+PluginFacts::Values storedValuesOf (const PluginFacts::FactoryPreset& preset)
 {
-    return StateDocument::valueFromText (index, StateDocument::valueText (index, value));
-}
+    auto values = PluginFacts::valuesOf (preset);
 
-StateDocument::Values storedValuesOf (const FactoryPresets::Preset& preset)
-{
-    auto values = FactoryPresets::valuesOf (preset);
-
-    for (int k = 0; k < Parameters::count; ++k)
-        values[(size_t) k] = storedValue (k, values[(size_t) k]);
+    for (int k = 0; k < PluginFacts::numParameters; ++k)
+        values[(size_t) k] = PluginFacts::storedValue (k, values[(size_t) k]);
 
     return values;
 }
@@ -51,53 +41,74 @@ void settle (juce::AudioPluginInstance& plugin)
     HostedPlugin::pumpMessages (settleMs);
 }
 
-void expectHostedValues (juce::AudioPluginInstance& plugin, const FactoryPresets::Preset& preset)
+void expectHostedValues (juce::AudioPluginInstance& plugin, const PluginFacts::FactoryPreset& preset)
 {
     const auto expected = storedValuesOf (preset);
 
-    for (int k = 0; k < Parameters::count; ++k)
+    for (int k = 0; k < PluginFacts::numParameters; ++k)
     {
-        auto* parameter = HostedPlugin::parameter (plugin, Parameters::idOf (k));
-        ASSERT_NE (parameter, nullptr) << Parameters::idOf (k);
-        EXPECT_NEAR (parameter->getValue(), expected[(size_t) k], valueTolerance) << preset.name << ", " << Parameters::idOf (k);
+        auto* parameter = HostedPlugin::parameter (plugin, PluginFacts::idOf (k));
+        ASSERT_NE (parameter, nullptr) << PluginFacts::idOf (k);
+        EXPECT_NEAR (parameter->getValue(), expected[(size_t) k], valueTolerance) << preset.name << ", " << PluginFacts::idOf (k);
     }
 }
 
-/** Loads a state chunk into a processor of our own and checks all twelve
-    programs: the first, current, holds the preset on both channels with the
-    preset path the menu stores for it; the others are defaults. */
-void expectWholeStateOf (const FactoryPresets::Preset& preset, const juce::MemoryBlock& chunk)
+/** Reads the document in a state chunk and checks all twelve programs: the
+    first, current, holds the preset on both channels with the preset path
+    the menu stores for it (which names the program), its channel A active;
+    the others are defaults. */
+void expectWholeStateOf (const PluginFacts::FactoryPreset& preset, const juce::MemoryBlock& chunk)
 {
-    OndrelQX2718AudioProcessor processor;
-    processor.setStateInformation (chunk.getData(), (int) chunk.getSize());
-    EXPECT_EQ (processor.getCurrentProgram(), 0) << preset.name;
-    EXPECT_EQ (processor.getActiveChannel(), 0) << preset.name;
-    EXPECT_EQ (processor.getProgramName (0), preset.name);
+    const auto document = PluginFacts::documentInChunk (chunk);
+    ASSERT_NE (document, nullptr) << preset.name << ": not a state chunk";
+    const auto* properties = document->getChildByName ("Properties");
+    ASSERT_NE (properties, nullptr) << preset.name;
+    EXPECT_EQ (properties->getStringAttribute ("activePreset"), "0") << preset.name;
+    ASSERT_EQ (properties->getNumChildElements(), PluginFacts::numPrograms) << preset.name;
 
-    const auto presetValues = storedValuesOf (preset);
+    const auto presetValues = PluginFacts::valuesOf (preset);
+    int program = 0;
 
-    for (int program = 0; program < PluginIdentity::numPrograms; ++program)
+    for (const auto* programElement : properties->getChildWithTagNameIterator ("Preset"))
     {
-        processor.setCurrentProgram (program);
         const bool holdsPreset = program == 0;
+        EXPECT_EQ (programElement->getStringAttribute ("preset"), juce::String (program)) << preset.name;
 
-        for (int channel = 0; channel < ProgramRecord::numChannels; ++channel)
+        if (holdsPreset)
         {
-            processor.selectChannel (channel);
-            const auto where = juce::String (preset.name) + ", program " + juce::String (program) + ", channel " + juce::String (channel);
-            EXPECT_EQ (processor.getChannelPresetPath (channel),
-                       holdsPreset ? PresetFolder::factoryPresetPathOf (preset.name) : ProgramRecord::initialPresetPath)
-                << where;
-
-            for (int k = 0; k < Parameters::count; ++k)
-            {
-                const float expected = holdsPreset ? presetValues[(size_t) k] : storedValue (k, Parameters::defaultOf (k));
-                EXPECT_NEAR (processor.getParameter (k), expected, valueTolerance) << where << ", " << Parameters::idOf (k);
-            }
+            EXPECT_EQ (programElement->getStringAttribute ("activeChannel"), "0") << preset.name;
         }
 
-        processor.selectChannel (0);
+        ASSERT_EQ (programElement->getNumChildElements(), PluginFacts::numChannels) << preset.name << ", program " << program;
+        int channel = 0;
+
+        for (const auto* channelElement : programElement->getChildWithTagNameIterator ("Channel"))
+        {
+            const auto where = juce::String (preset.name) + ", program " + juce::String (program) + ", channel " + juce::String (channel);
+            EXPECT_EQ (channelElement->getStringAttribute ("channel"), juce::String (channel)) << where;
+            EXPECT_EQ (channelElement->getStringAttribute ("presetPath"),
+                       holdsPreset ? PluginFacts::factoryPresetPathOf (preset.name) : juce::String (PluginFacts::initialPresetPath))
+                << where;
+            ASSERT_EQ (channelElement->getNumChildElements(), PluginFacts::numParameters) << where;
+            int k = 0;
+
+            for (const auto* value : channelElement->getChildWithTagNameIterator ("Value"))
+            {
+                const float expected = holdsPreset ? presetValues[(size_t) k] : PluginFacts::defaultOf (k);
+                EXPECT_EQ (value->getStringAttribute ("property"), PluginFacts::idOf (k)) << where;
+                EXPECT_EQ (value->getAllSubText(), PluginFacts::documentText (k, expected)) << where << ", " << PluginFacts::idOf (k);
+                ++k;
+            }
+
+            EXPECT_EQ (k, PluginFacts::numParameters) << where;
+            ++channel;
+        }
+
+        EXPECT_EQ (channel, PluginFacts::numChannels) << preset.name << ", program " << program;
+        ++program;
     }
+
+    EXPECT_EQ (program, PluginFacts::numPrograms) << preset.name;
 }
 
 //==============================================================================
@@ -129,7 +140,7 @@ juce::MemoryBlock chunkInLv2State (const juce::MemoryBlock& savedState)
 //==============================================================================
 juce::File vst3PresetFolder()
 {
-    return juce::File (ONDREL_VST3_PRESETS).getChildFile (PluginIdentity::manufacturer).getChildFile (PluginIdentity::name);
+    return juce::File (ONDREL_VST3_PRESETS).getChildFile (PluginFacts::manufacturer).getChildFile (PluginFacts::name);
 }
 
 constexpr size_t vst3HeaderBytes = 48; // 'VST3', version, class ID, list offset
@@ -222,10 +233,10 @@ TEST (Lv2HostPresets, TheBundleListsEveryFactoryPresetByNameBesideTheTwelveProgr
     };
 
     // JUCE's entries, the twelve programs by their names, stay as they are.
-    EXPECT_EQ (names.size(), PluginIdentity::numPrograms + (int) FactoryPresets::all().size()) << names.joinIntoString (", ");
-    EXPECT_EQ (countOf (PresetFolder::displayNameOf (ProgramRecord::initialPresetPath)), PluginIdentity::numPrograms);
+    EXPECT_EQ (names.size(), PluginFacts::numPrograms + (int) PluginFacts::factoryPresets.size()) << names.joinIntoString (", ");
+    EXPECT_EQ (countOf (PluginFacts::initialPresetName), PluginFacts::numPrograms);
 
-    for (const auto& preset : FactoryPresets::all())
+    for (const auto& preset : PluginFacts::factoryPresets)
         EXPECT_EQ (countOf (preset.name), 1) << preset.name;
 }
 
@@ -234,7 +245,7 @@ TEST (Lv2HostPresets, EachFactoryPresetLoadsAsTheFirstProgramOnBothChannels)
     auto plugin = HostedPlugin::load (HostedFormat::lv2, rate, blockSize);
     ASSERT_NE (plugin, nullptr);
 
-    for (const auto& preset : FactoryPresets::all())
+    for (const auto& preset : PluginFacts::factoryPresets)
     {
         const int program = lv2ProgramNamed (*plugin, preset.name);
         ASSERT_GE (program, 0) << preset.name;
@@ -264,7 +275,7 @@ TEST (Vst3HostPresets, OneFileNamedByEachFactoryPreset)
 {
     juce::StringArray expected, found;
 
-    for (const auto& preset : FactoryPresets::all())
+    for (const auto& preset : PluginFacts::factoryPresets)
         expected.add (juce::String (preset.name) + ".vstpreset");
 
     for (const auto& file : vst3PresetFolder().findChildFiles (juce::File::findFiles, false))
@@ -280,7 +291,7 @@ TEST (Vst3HostPresets, EachFileLoadsIntoTheHostedPluginAsTheStateItSavesItself)
     auto plugin = HostedPlugin::load (HostedFormat::vst3, rate, blockSize);
     ASSERT_NE (plugin, nullptr);
 
-    for (const auto& preset : FactoryPresets::all())
+    for (const auto& preset : PluginFacts::factoryPresets)
     {
         juce::MemoryBlock file;
         ASSERT_TRUE (vst3PresetFolder().getChildFile (juce::String (preset.name) + ".vstpreset").loadFileAsData (file)) << preset.name;

@@ -1,8 +1,7 @@
 // A validation run in the manner of the established plug-in validators,
 // against our built binaries loaded through JUCE's hosting clients.
 #include "host/HostedPlugin.h"
-#include "shell/OndrelQX2718AudioProcessor.h"
-#include "shell/StateDocument.h"
+#include "host/PluginFacts.h"
 
 #include <gtest/gtest.h>
 
@@ -50,8 +49,8 @@ std::vector<RateAndBlock> validationCases()
     return cases;
 }
 
-float circuitValue (int circuit) { return (float) circuit / (float) (Parameters::numCircuits - 1); }
-float factorValue (int factor) { return (float) factor / (float) (Parameters::numOversamplingChoices - 1); }
+float circuitValue (int circuit) { return (float) circuit / (float) (PluginFacts::numCircuits - 1); }
+float factorValue (int factor) { return (float) factor / (float) (PluginFacts::numOversamplingChoices - 1); }
 
 /** Sets hosted parameters by our IDs, as a host's automation would. */
 struct Automation
@@ -60,22 +59,22 @@ struct Automation
 
     void set (int index, float value)
     {
-        auto* parameter = HostedPlugin::parameter (plugin, Parameters::idOf (index));
-        ASSERT_NE (parameter, nullptr) << Parameters::idOf (index);
+        auto* parameter = HostedPlugin::parameter (plugin, PluginFacts::idOf (index));
+        ASSERT_NE (parameter, nullptr) << PluginFacts::idOf (index);
         parameter->setValue (value);
         ++changes;
     }
 
     float get (int index) const
     {
-        auto* parameter = HostedPlugin::parameter (plugin, Parameters::idOf (index));
+        auto* parameter = HostedPlugin::parameter (plugin, PluginFacts::idOf (index));
         return parameter != nullptr ? parameter->getValue() : -1.0f;
     }
 
     void randomise (juce::Random& random, bool includingSwitches)
     {
-        for (int k = 0; k < Parameters::count; ++k)
-            if (includingSwitches || (k != Parameters::fuzzType && k != Parameters::oversampling))
+        for (int k = 0; k < PluginFacts::numParameters; ++k)
+            if (includingSwitches || (k != PluginFacts::fuzzType && k != PluginFacts::oversampling))
                 set (k, random.nextFloat());
     }
 
@@ -126,17 +125,17 @@ TEST_P (HostValidation, ExposesEachOfOurParametersOnceWithItsDefault)
     auto plugin = HostedPlugin::load (GetParam(), 48000.0, 512);
     ASSERT_NE (plugin, nullptr);
 
-    for (int k = 0; k < Parameters::count; ++k)
+    for (int k = 0; k < PluginFacts::numParameters; ++k)
     {
         int found = 0;
         for (auto* parameter : plugin->getParameters())
-            if (parameter->getName (64) == Parameters::idOf (k))
+            if (parameter->getName (64) == PluginFacts::idOf (k))
             {
                 ++found;
-                EXPECT_NEAR (parameter->getValue(), Parameters::defaultOf (k), 1e-6f) << Parameters::idOf (k);
+                EXPECT_NEAR (parameter->getValue(), PluginFacts::defaultOf (k), 1e-6f) << PluginFacts::idOf (k);
             }
 
-        EXPECT_EQ (found, 1) << Parameters::idOf (k);
+        EXPECT_EQ (found, 1) << PluginFacts::idOf (k);
     }
 }
 
@@ -205,8 +204,8 @@ TEST_P (HostValidation, EveryRateAndBlockSizeWithRandomAutomationGivesSaneOutput
             ++layoutsRun;
             juce::Random random (0x0d7e1 + caseIndex);
             Automation automation (*plugin);
-            automation.set (Parameters::fuzzType, circuitValue (caseIndex % Parameters::numCircuits));
-            automation.set (Parameters::oversampling, factorValue (caseIndex % Parameters::numOversamplingChoices));
+            automation.set (PluginFacts::fuzzType, circuitValue (caseIndex % PluginFacts::numCircuits));
+            automation.set (PluginFacts::oversampling, factorValue (caseIndex % PluginFacts::numOversamplingChoices));
             HostedPlugin::pumpMessages (switchSettleMs);
 
             Player player (*plugin, c.rate, c.block);
@@ -253,15 +252,15 @@ TEST_P (HostValidation, CircuitAndFactorAutomationSwitchesWhileTheTimersRun)
     Player player (*plugin, 48000.0, 256);
     int switches = 0;
 
-    for (int circuit = 0; circuit < Parameters::numCircuits; ++circuit)
-        for (int factor = 0; factor < Parameters::numOversamplingChoices; ++factor)
+    for (int circuit = 0; circuit < PluginFacts::numCircuits; ++circuit)
+        for (int factor = 0; factor < PluginFacts::numOversamplingChoices; ++factor)
         {
-            automation.set (Parameters::fuzzType, circuitValue (circuit));
-            automation.set (Parameters::oversampling, factorValue ((factor + circuit) % Parameters::numOversamplingChoices));
+            automation.set (PluginFacts::fuzzType, circuitValue (circuit));
+            automation.set (PluginFacts::oversampling, factorValue ((factor + circuit) % PluginFacts::numOversamplingChoices));
             ++switches;
             player.play (48000 / 4, [] (juce::int64)
                          { HostedPlugin::pumpMessages (2); });
-            EXPECT_NEAR (automation.get (Parameters::fuzzType), circuitValue (circuit), 1e-6f);
+            EXPECT_NEAR (automation.get (PluginFacts::fuzzType), circuitValue (circuit), 1e-6f);
         }
 
     EXPECT_TRUE (player.tally.isSane()) << switches << " switches: " << player.tally;
@@ -289,14 +288,6 @@ TEST_P (HostValidation, ProgramChangesDuringPlaybackTakeEffect)
 
 TEST_P (HostValidation, StateSavedMidPlaybackRestoresTheSameParameterValues)
 {
-    {
-        OndrelQX2718AudioProcessor inProcess;
-        juce::MemoryBlock state;
-        inProcess.getStateInformation (state);
-        if (state.isEmpty())
-            GTEST_SKIP() << "the processor writes no state document yet";
-    }
-
     constexpr int roundTrips = 6;
     auto plugin = HostedPlugin::load (GetParam(), 48000.0, 512);
     ASSERT_NE (plugin, nullptr);
@@ -313,8 +304,8 @@ TEST_P (HostValidation, StateSavedMidPlaybackRestoresTheSameParameterValues)
         // The document keeps switches as positions and knobs to five
         // decimals, so what comes back is the stored meaning of each value.
         std::vector<float> saved;
-        for (int k = 0; k < Parameters::count; ++k)
-            saved.push_back (StateDocument::valueFromText (k, StateDocument::valueText (k, automation.get (k))));
+        for (int k = 0; k < PluginFacts::numParameters; ++k)
+            saved.push_back (PluginFacts::storedValue (k, automation.get (k)));
 
         juce::MemoryBlock state;
         plugin->getStateInformation (state);
@@ -339,10 +330,10 @@ TEST_P (HostValidation, StateSavedMidPlaybackRestoresTheSameParameterValues)
         HostedPlugin::pumpMessages (10);
         Automation freshValues (*fresh);
 
-        for (int k = 0; k < Parameters::count; ++k)
+        for (int k = 0; k < PluginFacts::numParameters; ++k)
         {
-            EXPECT_NEAR (automation.get (k), saved[(size_t) k], 1e-6f) << "trip " << trip << ", " << Parameters::idOf (k);
-            EXPECT_NEAR (freshValues.get (k), saved[(size_t) k], 1e-6f) << "trip " << trip << ", " << Parameters::idOf (k);
+            EXPECT_NEAR (automation.get (k), saved[(size_t) k], 1e-6f) << "trip " << trip << ", " << PluginFacts::idOf (k);
+            EXPECT_NEAR (freshValues.get (k), saved[(size_t) k], 1e-6f) << "trip " << trip << ", " << PluginFacts::idOf (k);
         }
     }
 

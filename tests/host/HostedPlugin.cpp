@@ -1,6 +1,7 @@
 #include "host/HostedPlugin.h"
 #include "support/GuitarSignal.h"
 #include "support/IsolatedLv2Format.h"
+#include "support/MessageLoop.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@ juce::PluginDescription findDescription (HostedFormat format)
     }
     else
     {
-        lv2Format().findAllTypesForFile (found, JucePlugin_LV2URI);
+        lv2Format().findAllTypesForFile (found, ONDREL_LV2_URI);
     }
 
     return found.isEmpty() ? juce::PluginDescription() : *found[0];
@@ -143,7 +144,7 @@ void HostedPlugin::closeEditor (HostedFormat format, std::unique_ptr<juce::Audio
 
 void HostedPlugin::pumpMessages (int milliseconds)
 {
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds);
+    runMessageLoopFor (milliseconds);
 }
 
 //==============================================================================

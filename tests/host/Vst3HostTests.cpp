@@ -84,6 +84,36 @@ TEST (HostedVst3, AcceptsMonoAndStereoLayouts)
     }
 }
 
+/** JUCE's VST3 hosting gives the plug-in the running program's file name as
+    the host's name. The suite also runs from a copy named for Ardour (see
+    tests/CMakeLists.txt). */
+bool hostIsNamedArdour()
+{
+    return juce::File::getSpecialLocation (juce::File::currentApplicationFile).getFileName().containsIgnoreCase ("Ardour");
+}
+
+juce::AudioProcessor::BusesLayout layoutOf (const juce::AudioChannelSet& set)
+{
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (set);
+    layout.outputBuses.add (set);
+    return layout;
+}
+
+TEST (HostedVst3, ReadsTheHostNameAndOffersMonoToEveryHostButArdour)
+{
+    // Ardour keeps a VST3 at its natural width on a mono track and feeds only
+    // the first pin: the plug-in reads the host's name through the VST3 host
+    // interface and offers only the stereo pair there.
+    juce::PluginDescription description;
+    auto plugin = loadBuiltVst3 (description);
+    ASSERT_NE (plugin, nullptr);
+
+    EXPECT_EQ (plugin->checkBusesLayoutSupported (layoutOf (juce::AudioChannelSet::mono())), ! hostIsNamedArdour())
+        << juce::File::getSpecialLocation (juce::File::currentApplicationFile).getFileName();
+    EXPECT_TRUE (plugin->checkBusesLayoutSupported (layoutOf (juce::AudioChannelSet::stereo())));
+}
+
 TEST (HostedVst3, ClassIdsAreDerivedFromTheVst2Identity)
 {
     // The component ID is what JUCE's client reports as the plug-in's unique ID source.
