@@ -91,7 +91,17 @@ void Diode1TableReader::prefetchTable (int) const
 void Diode1TableReader::completeLoad (float rate)
 {
     const float* values = nullptr;
-    const bool loaded = loadTable (tablePrefix.c_str(), values);
+    bool loaded = false;
+
+    try
+    {
+        // Out of memory for the table's name is a failed load like any other.
+        loaded = loadTable (tablePrefix.c_str(), values);
+    }
+    catch (...)
+    {
+    }
+
     tables.recordLoad (rate, values, loaded);
 }
 

@@ -94,7 +94,17 @@ void Diode2TableReader::prefetchTable (int index) const
 void Diode2TableReader::completeLoad (float rate)
 {
     const float* values = nullptr;
-    const bool loaded = loadTable (tablePrefix.c_str(), rate, values);
+    bool loaded = false;
+
+    try
+    {
+        // Out of memory for the table's name is a failed load like any other.
+        loaded = loadTable (tablePrefix.c_str(), rate, values);
+    }
+    catch (...)
+    {
+    }
+
     tables.recordLoad (rate, values, loaded);
 }
 
