@@ -86,7 +86,7 @@ public:
         return longest;
     }
 
-private:
+    /** The calling thread's processor time in milliseconds. */
     static double threadProcessorTime()
     {
         timespec now {};
@@ -94,6 +94,7 @@ private:
         return (double) now.tv_sec * 1000.0 + (double) now.tv_nsec * 1.0e-6;
     }
 
+private:
     void timerCallback() override
     {
         const auto wall = Clock::now();
@@ -186,14 +187,18 @@ int coldStart (int factor)
     StallProbe probe;
 
     const auto constructStart = Clock::now();
+    const double constructProcessorStart = StallProbe::threadProcessorTime();
     std::unique_ptr<Processor> processor (dynamic_cast<Processor*> (createPluginFilter()));
+    const double constructProcessorTime = StallProbe::threadProcessorTime() - constructProcessorStart;
     const auto constructEnd = Clock::now();
 
     processor->setParameter (Parameters::oversampling, oversamplingValue (factor));
     processor->setPlayConfigDetails (2, 2, sampleRate, blockSize);
 
     const auto prepareStart = Clock::now();
+    const double prepareProcessorStart = StallProbe::threadProcessorTime();
     processor->prepareToPlay (sampleRate, blockSize);
+    const double prepareProcessorTime = StallProbe::threadProcessorTime() - prepareProcessorStart;
     const auto prepareEnd = Clock::now();
 
     PacedAudio audio (*processor);
@@ -228,8 +233,10 @@ int coldStart (int factor)
     }
 
     std::printf ("cold instance, 48 kHz, %d-sample blocks, %dx\n", blockSize, factor);
-    std::printf ("  construction (message thread)        %8.1f ms\n", millisecondsBetween (constructStart, constructEnd));
-    std::printf ("  prepareToPlay (message thread)       %8.1f ms\n", millisecondsBetween (prepareStart, prepareEnd));
+    std::printf ("  construction (message thread)        %8.1f ms wall, %.1f ms processor time\n",
+                 millisecondsBetween (constructStart, constructEnd), constructProcessorTime);
+    std::printf ("  prepareToPlay (message thread)       %8.1f ms wall, %.1f ms processor time\n",
+                 millisecondsBetween (prepareStart, prepareEnd), prepareProcessorTime);
     std::printf ("  longest message-thread stall after   %8.1f ms wall, %.1f ms processor time (1.5 s)\n",
                  startStall.wall, startStall.processor);
     std::printf ("  first sound after prepareToPlay began %7.1f ms\n", firstSound);
