@@ -50,11 +50,19 @@ void Diode1TableReader::updateCoefficients()
     if (! tables.needsLoad (effective))
         return;
 
-    const auto* entry = loadsInBackground && ownsPrefix() ? DiodeTableStore::request (tablePrefix.c_str(), 0.0f) : nullptr;
+    if (! (loadsInBackground && ownsPrefix()))
+    {
+        completeLoad (effective);
+        return;
+    }
+
+    // A store that cannot even keep the request fails the load: this thread
+    // must not make the table itself.
+    const auto* entry = DiodeTableStore::request (tablePrefix.c_str(), 0.0f);
 
     if (entry == nullptr)
     {
-        completeLoad (effective);
+        tables.recordLoad (effective, nullptr, false);
         return;
     }
 

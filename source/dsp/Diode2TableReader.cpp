@@ -53,11 +53,19 @@ void Diode2TableReader::updateCoefficients()
 
     // In the background a table the store has not made yet stays in flight;
     // a prefix that is not this reader's own has no table to wait for.
-    const auto* entry = loadsInBackground && ownsPrefix() ? DiodeTableStore::request (tablePrefix.c_str(), effective) : nullptr;
+    if (! (loadsInBackground && ownsPrefix()))
+    {
+        completeLoad (effective);
+        return;
+    }
+
+    // A store that cannot even keep the request fails the load: this thread
+    // must not make the table itself.
+    const auto* entry = DiodeTableStore::request (tablePrefix.c_str(), effective);
 
     if (entry == nullptr)
     {
-        completeLoad (effective);
+        tables.recordLoad (effective, nullptr, false);
         return;
     }
 
