@@ -209,6 +209,15 @@ void CircuitModel::updateEngage()
     if (requested == engaged.load (std::memory_order_relaxed))
         return;
 
+    if (awaitingTables.load (std::memory_order_acquire))
+    {
+        // No fade may run the chain before its tables are in: it stays
+        // silent (or passes the input through) and fades in once they are.
+        setFade (requested ? muted : bypassed, 0.0f, 1.0f);
+        engaged.store (requested, std::memory_order_relaxed);
+        return;
+    }
+
     setFadeLength (RateClass::rampLength (sampleRate));
 
     if (requested)
@@ -222,6 +231,12 @@ void CircuitModel::updateEngage()
 void CircuitModel::beginOversamplingChange()
 {
     silenced.store (false, std::memory_order_release);
+    awaitingTables.store (false, std::memory_order_release);
+
+    // The new factor's tables can be made while the circuit fades out.
+    if (loadsTablesInBackground())
+        for (auto* stage : clippingFilters)
+            stage->prefetch();
 
     if (offlineRendering.load (std::memory_order_relaxed))
         samplesToTick.store (std::max (1, (int) std::lround (0.1 * (double) sampleRate)), std::memory_order_relaxed);
@@ -252,8 +267,55 @@ bool CircuitModel::chainMayRun (int mode) const noexcept
 
 void CircuitModel::timerCallback()
 {
+    if (awaitingTables.load (std::memory_order_acquire))
+    {
+        // Offline, the rendering thread waits for the tables instead.
+        if (! offlineRendering.load (std::memory_order_relaxed) && finishAwaitedTables (false))
+            stopTimer();
+
+        return;
+    }
+
     if (finishOversamplingChange())
         stopTimer();
+}
+
+bool CircuitModel::loadsTablesInBackground() const noexcept
+{
+    return backgroundTables.load (std::memory_order_relaxed) && ! offlineRendering.load (std::memory_order_relaxed);
+}
+
+bool CircuitModel::finishTableLoads (bool wait)
+{
+    bool complete = true;
+
+    for (auto* stage : clippingFilters)
+        complete = stage->finishLoading (wait) && complete;
+
+    return complete;
+}
+
+void CircuitModel::awaitTables (bool engage)
+{
+    awaitingTables.store (true, std::memory_order_release);
+    setFade (engage ? muted : bypassed, 0.0f, 1.0f);
+    startTimer (tablePollMs);
+}
+
+bool CircuitModel::finishAwaitedTables (bool wait)
+{
+    // Only while no stage runs (muted or bypassed).
+    if (chainMayRun (fadeMode.load (std::memory_order_acquire)) || ! finishTableLoads (wait))
+        return false;
+
+    awaitingTables.store (false, std::memory_order_release);
+
+    if (engaged.load (std::memory_order_relaxed))
+        setFade (unmuteFade, 0.0f, 1.0f);
+    else
+        setFade (bypassed, 0.0f, 1.0f);
+
+    return true;
 }
 
 bool CircuitModel::finishOversamplingChange()
@@ -268,9 +330,20 @@ bool CircuitModel::finishOversamplingChange()
         return false;
 
     silenced.store (false, std::memory_order_relaxed);
+    const bool background = loadsTablesInBackground();
 
     for (auto* stage : clippingFilters)
+    {
+        stage->setLoadsInBackground (background);
         stage->loadFilters();
+    }
+
+    if (! finishTableLoads (! background))
+    {
+        // Still silent: the timer polls for the tables from now on.
+        awaitTables (engaged.load (std::memory_order_relaxed));
+        return false;
+    }
 
     if (engaged.load (std::memory_order_relaxed))
         setFade (unmuteFade, 0.0f, 1.0f);
@@ -280,13 +353,14 @@ bool CircuitModel::finishOversamplingChange()
     return true;
 }
 
-void CircuitModel::reinitialiseClippingStages()
+void CircuitModel::reinitialiseClippingStages (bool background)
 {
     auto filters = clippingFilters.begin();
 
     for (auto* stage : clippingStages)
     {
         stage->initialise();
+        (*filters)->setLoadsInBackground (background);
         (*filters++)->loadFilters();
     }
 }
@@ -317,6 +391,7 @@ void CircuitModel::applyChangedKnobs()
 
 void CircuitModel::restart()
 {
+    awaitingTables.store (false, std::memory_order_release);
     recordAppliedKnobs();
     routeKnob (1, appliedKnobs[0].load (std::memory_order_relaxed));
     routeKnob (2, appliedKnobs[1].load (std::memory_order_relaxed));
@@ -333,13 +408,21 @@ void CircuitModel::restart()
     for (auto* stage : restartFilters)
         stage->updateCoefficients();
 
-    reinitialiseClippingStages();
+    const bool background = loadsTablesInBackground();
+    reinitialiseClippingStages (background);
 
     setFadeLength (restartLength (sampleRate));
 
     const bool engage = engageRequested.load (std::memory_order_relaxed);
     engaged.store (engage, std::memory_order_relaxed);
     silenced.store (false, std::memory_order_release);
+
+    if (! finishTableLoads (! background))
+    {
+        // A table is still being made: silent until the timer finds it in.
+        awaitTables (engage);
+        return;
+    }
 
     if (engage)
         setFade (unmuteFade, 0.0f, 1.0f);
@@ -351,6 +434,12 @@ void CircuitModel::restart()
 template <typename ProcessPart>
 void CircuitModel::processWithOfflineTicks (int numSamples, ProcessPart&& processPart)
 {
+    // Offline the output must not depend on when a table is made: the
+    // rendering thread waits for tables still awaited (in real time the
+    // timer polls for them and the audio thread never waits).
+    if (awaitingTables.load (std::memory_order_acquire) && offlineRendering.load (std::memory_order_relaxed) && finishAwaitedTables (true))
+        stopTimer();
+
     int countdown = samplesToTick.load (std::memory_order_relaxed);
 
     if (countdown == 0 || numSamples <= 0)

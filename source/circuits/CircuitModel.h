@@ -42,6 +42,7 @@ public:
 
     static constexpr int numModelParameters = 5;
     static constexpr int oversamplingTimerMs = 100;
+    static constexpr int tablePollMs = 10;
 
     /** Everything a model is prepared with before it plays. */
     struct Preparation
@@ -118,6 +119,16 @@ public:
         Any thread; takes effect at the next change. */
     void setOfflineRendering (bool offline) noexcept { offlineRendering.store (offline, std::memory_order_relaxed); }
 
+    /** Whether the clipping stages' tables are made in the background when
+        not made yet (real-time use: the circuit stays muted until they are
+        in, then fades in) or waited for by restart and the oversampling
+        change (the default, and always while rendering offline, so that the
+        output never depends on timing). Message thread, before preparation. */
+    void setTablesInBackground (bool background) noexcept { backgroundTables.store (background, std::memory_order_relaxed); }
+
+    /** Whether the circuit is muted until a table still being made is in. */
+    bool isAwaitingTables() const noexcept { return awaitingTables.load (std::memory_order_acquire); }
+
     //==============================================================================
     int getFadeMode() const noexcept { return fadeMode.load (std::memory_order_acquire); }
     float getWetGain() const noexcept { return unpack (fadeGains.load (std::memory_order_relaxed)).wet; }
@@ -183,10 +194,14 @@ private:
     template <typename ProcessPart>
     void processWithOfflineTicks (int numSamples, ProcessPart&& processPart);
     bool finishOversamplingChange();
+    bool loadsTablesInBackground() const noexcept;
+    bool finishTableLoads (bool wait);
+    bool finishAwaitedTables (bool wait);
+    void awaitTables (bool engage);
     void recordAppliedKnobs() noexcept;
     void setFade (int mode, float wet, float dry) noexcept;
     void setFadeLength (int length) noexcept;
-    void reinitialiseClippingStages();
+    void reinitialiseClippingStages (bool background);
     bool chainMayRun (int mode) const noexcept;
     void mixAndRamp (int mode, float* left, float* right, int numSamples) noexcept;
     static int restartLength (float rate) noexcept;
@@ -218,6 +233,15 @@ private:
     // down by the audio thread; 0 when no sample-counted tick is due.
     std::atomic<bool> offlineRendering { false };
     std::atomic<int> samplesToTick { 0 };
+
+    // Tables in the background: the processor writes, the thread that
+    // re-initialises the clipping stages reads. awaitingTables: a table of
+    // the last re-initialisation is still being made and the circuit is
+    // kept silent; written by the thread that re-initialises (restart, the
+    // timer, the rendering thread offline), read by the timer and, offline,
+    // by the rendering thread, which then waits for the tables itself.
+    std::atomic<bool> backgroundTables { false };
+    std::atomic<bool> awaitingTables { false };
 
     // Owned by the audio thread while processing; resized on the
     // preparation thread, or by the audio thread for an oversized block.

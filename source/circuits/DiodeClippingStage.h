@@ -27,8 +27,8 @@ public:
         initialise();
     }
 
-    /** Sets the host rate in Hz and opens the reader's tables (sizes its
-        buffers). Preparation or message thread. */
+    /** Sets the host rate in Hz and opens the reader's tables. Preparation
+        or message thread. */
     void setSampleRate (float rate) override
     {
         FxModuleBase::setSampleRate (rate);
@@ -51,13 +51,30 @@ public:
         initialiseFilters();
     }
 
-    /** Loads and commits the table for host rate x factor. Message thread
-        (the model is muted or bypassed meanwhile) or preparation. */
+    /** Loads and commits the table for host rate x factor (in the
+        background, a table still being made is committed by finishLoading).
+        Message thread (the model is muted or bypassed meanwhile) or
+        preparation. */
     void updateCoefficients() override
     {
         reader.updateCoefficients();
         reader.commitTable();
     }
+
+    void setLoadsInBackground (bool background) override { reader.setLoadsInBackground (background); }
+
+    /** Commits the table of the last loadFilters once it is made. */
+    bool finishLoading (bool wait) override
+    {
+        if (! reader.finishLoading (wait))
+            return false;
+
+        reader.commitTable();
+        return true;
+    }
+
+    /** Asks for the table of the requested factor, limited by the host rate. */
+    void prefetch() override { reader.prefetchTable (OversamplingFilter::limitIndex (getRequestedIndex(), baseRate)); }
 
     /** Full re-initialisation for the requested factor: limit it by the
         rate, load the filters, clear all state, pick the table. Message

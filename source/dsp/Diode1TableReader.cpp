@@ -18,12 +18,7 @@ bool Diode1TableReader::openTable (const char* prefix, bool queryOnly)
     tableAvailable = valueCount > 0;
 
     if (tableAvailable)
-    {
-        if (! queryOnly)
-            tables.allocate (valueCount);
-
         return true;
-    }
 
     if (! queryOnly)
         installStandbyTable();
@@ -33,39 +28,98 @@ bool Diode1TableReader::openTable (const char* prefix, bool queryOnly)
 
 void Diode1TableReader::installStandbyTable()
 {
-    points = 2;
-    valueCount = 2;
-    lastPoint = 1;
-    inputMin = -1.0f;
-    inputMax = 1.0f;
-    inputRange = 2.0f;
-    inputOffset = 1.0f;
-    inputScale = 0.5f;
-    tables.installSilence (valueCount);
+    geometry = Geometry {};
+    geometry.valueCount = valueCount = 2;
+    tables.installSilence();
 }
 
-int Diode1TableReader::getTableSize() const
+int Diode1TableReader::getTableSize() const { return ownsPrefix() ? DiodeTableFormat::oneVariablePoints : 0; }
+
+bool Diode1TableReader::ownsPrefix() const
 {
     const char* own = getOwnPrefix();
-    return own[0] != '\0' && tablePrefix == own ? DiodeTableFormat::oneVariablePoints : 0;
+    return own[0] != '\0' && tablePrefix == own;
 }
 
 void Diode1TableReader::updateCoefficients()
 {
     // The curve does not depend on the rate, but a new rate or factor still
     // reloads it, as the two-variable tables do.
-    const float effective = DiodeTableBuffers::effectiveRate (sampleRate, oversamplingIndex);
+    const float effective = DiodeTableSlot::effectiveRate (sampleRate, oversamplingIndex);
 
     if (! tables.needsLoad (effective))
         return;
 
-    float* destination = tables.loadTarget();
-    tables.recordLoad (effective, destination != nullptr && loadTable (tablePrefix.c_str(), destination));
+    if (! (loadsInBackground && ownsPrefix()))
+    {
+        completeLoad (effective);
+        return;
+    }
+
+    // A store that cannot even keep the request fails the load: this thread
+    // must not make the table itself.
+    const auto* entry = DiodeTableStore::request (tablePrefix.c_str(), 0.0f);
+
+    if (entry == nullptr)
+    {
+        tables.recordLoad (effective, nullptr, false);
+        return;
+    }
+
+    tables.beginLoad (effective, entry);
+    finishLoading (false);
 }
 
-void Diode1TableReader::commitTable() { tables.commit(); }
+bool Diode1TableReader::finishLoading (bool wait)
+{
+    const auto* entry = tables.loadInFlight();
 
-bool Diode1TableReader::loadTable (const char* prefix, float* destination)
+    if (entry == nullptr)
+        return true;
+
+    if (wait)
+        DiodeTableStore::wait (*entry);
+
+    if (entry->isReady())
+        completeLoad (tables.getLoadedRate());
+    else if (entry->hasFailed())
+        tables.recordLoad (tables.getLoadedRate(), nullptr, false);
+    else
+        return false;
+
+    return true;
+}
+
+void Diode1TableReader::prefetchTable (int) const
+{
+    if (ownsPrefix())
+        DiodeTableStore::request (tablePrefix.c_str(), 0.0f);
+}
+
+void Diode1TableReader::completeLoad (float rate)
+{
+    const float* values = nullptr;
+    bool loaded = false;
+
+    try
+    {
+        // Out of memory for the table's name is a failed load like any other.
+        loaded = loadTable (tablePrefix.c_str(), values);
+    }
+    catch (...)
+    {
+    }
+
+    tables.recordLoad (rate, values, loaded);
+}
+
+void Diode1TableReader::commitTable()
+{
+    if (tables.commit())
+        geometry = loadedGeometry;
+}
+
+bool Diode1TableReader::loadTable (const char* prefix, const float*& values)
 {
     const char* own = getOwnPrefix();
 
@@ -78,18 +132,19 @@ bool Diode1TableReader::loadTable (const char* prefix, float* destination)
     if (image == nullptr || ! DiodeTableFormat::readHeader (*image, DiodeTableFormat::tableName (prefix, 0.0f, true), header))
         return false;
 
-    if (header.rate != 0.0f || header.columns != 1 || header.rows < 4 || header.valueCount > tables.getCapacity())
+    if (header.rate != 0.0f || header.columns != 1 || header.rows < 4)
         return false;
 
-    points = header.rows;
-    valueCount = header.valueCount;
-    lastPoint = points - 1;
-    inputMin = header.inputMin;
-    inputMax = header.inputMax;
-    inputRange = inputMax - inputMin;
-    inputOffset = inputRange * 0.5f;
-    inputScale = (float) lastPoint / inputRange;
+    auto& g = loadedGeometry;
+    g.points = header.rows;
+    g.valueCount = header.valueCount;
+    g.lastPoint = g.points - 1;
+    g.inputMin = header.inputMin;
+    g.inputMax = header.inputMax;
+    g.inputRange = g.inputMax - g.inputMin;
+    g.inputOffset = g.inputRange * 0.5f;
+    g.inputScale = (float) g.lastPoint / g.inputRange;
 
-    std::memcpy (destination, DiodeTableFormat::valuesOf (*image), sizeof (float) * (size_t) valueCount);
+    values = DiodeTableFormat::valuesOf (*image);
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "dsp/DiodeTableBuffers.h"
+#include "dsp/DiodeTableSlot.h"
+#include "dsp/DiodeTableStore.h"
 #include "dsp/DoublePair.h"
 #include "dsp/Inlining.h"
 #include "dsp/ModuleBase.h"
@@ -15,26 +16,42 @@ class Diode1TableReader : public ModuleBase
 public:
     Diode1TableReader();
 
-    /** Stores the prefix and sizes the buffers; true when the prefix has a
-        curve, otherwise installs a silent stand-by curve. Message thread. */
+    /** Stores the prefix; true when the prefix has a curve, otherwise
+        installs a silent stand-by curve (unless queryOnly). Message thread. */
     bool openTable (const char* prefix, bool queryOnly);
 
-    /** Makes a freshly loaded buffer the active curve. Message thread. */
+    /** Makes a freshly loaded curve, and its geometry, the active ones.
+        Message thread, while audio is kept away. */
     void commitTable();
 
     void setOversamplingIndex (int index) { oversamplingIndex = index; }
 
-    /** Finds, checks and copies the curve into destination. */
-    virtual bool loadTable (const char* prefix, float* destination);
+    /** Finds and checks the curve in the store (waiting for it to be made if
+        need be); on success takes its geometry as the pending one and points
+        values at the store's values. */
+    virtual bool loadTable (const char* prefix, const float*& values);
 
     /** Values of the stored prefix's curve; 0 when it is not this reader's own. */
     virtual int getTableSize() const;
 
     virtual const char* getOwnPrefix() const { return ""; }
 
+    /** As in the two-variable reader: whether updateCoefficients waits for a
+        curve the store has not made yet, or leaves it to finishLoading. */
+    void setLoadsInBackground (bool background) noexcept { loadsInBackground = background; }
+
+    /** Completes a load whose curve was still being made (with wait, waits
+        for it); true when no load is in flight any more. Message thread,
+        while audio is kept away. */
+    bool finishLoading (bool wait);
+
+    /** Asks the store to make the curve in the background; changes nothing here. */
+    void prefetchTable (int index) const;
+
     void initialise() override { tables.cancelPending(); }
 
-    /** Loads the curve when rate x factor changed. Message thread. */
+    /** Loads the curve when rate x factor changed (in the background, it may
+        stay in flight). Message thread, while audio is kept away. */
     void updateCoefficients() override;
 
     void processSample (double* sample) override { *sample = lookup (*sample); }
@@ -47,7 +64,9 @@ public:
 
     float getLoadedRate() const { return tables.getLoadedRate(); }
     bool hasActiveTable() const { return tables.active() != nullptr; }
-    int getPoints() const { return points; }
+    bool isLoadInFlight() const { return tables.loadInFlight() != nullptr; }
+    const float* getActiveTable() const { return tables.active(); }
+    int getPoints() const { return geometry.points; }
 
     /** What a run of lookups reads, taken once per block: the active curve
         and its geometry (the single-precision values widened once). */
@@ -58,7 +77,7 @@ public:
         int points;
     };
 
-    Run beginRun() const noexcept { return { tables.active(), inputOffset, inputScale, points }; }
+    Run beginRun() const noexcept { return { tables.active(), geometry.inputOffset, geometry.inputScale, geometry.points }; }
     void endRun (const Run&) noexcept {}
 
     /** Cubic Lagrange lookup through four neighbouring points, rounded to
@@ -100,12 +119,25 @@ public:
 
 private:
     void installStandbyTable();
+    void completeLoad (float rate);
+    bool ownsPrefix() const;
 
 protected:
-    int points = 2, valueCount = 0, lastPoint = 1;
-    float inputMin = -1.0f, inputMax = 1.0f, inputRange = 2.0f, inputOffset = 1.0f, inputScale = 0.5f;
+    /** Where the curve's points lie: its header's values, and the offset and
+        scale derived from them in single precision. */
+    struct Geometry
+    {
+        int points = 2, valueCount = 0, lastPoint = 1;
+        float inputMin = -1.0f, inputMax = 1.0f, inputRange = 2.0f, inputOffset = 1.0f, inputScale = 0.5f;
+    };
+
+    Geometry geometry;       // of the active curve; the audio thread reads it
+    Geometry loadedGeometry; // of the pending curve, active from the next commit
+    int valueCount = 0;      // values of the opened prefix's curve
     std::string tablePrefix;
-    DiodeTableBuffers tables;
+    DiodeTableSlot tables;
+    DiodeTableStore::Use storeUse;
     bool tableAvailable = false;
+    bool loadsInBackground = false;
     int oversamplingIndex = 0;
 };

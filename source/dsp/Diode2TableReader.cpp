@@ -18,12 +18,7 @@ bool Diode2TableReader::openTable (const char* prefix, bool queryOnly)
     tableAvailable = valueCount > 0;
 
     if (tableAvailable)
-    {
-        if (! queryOnly)
-            tables.allocate (valueCount);
-
         return true;
-    }
 
     if (! queryOnly)
         installStandbyTable();
@@ -33,37 +28,101 @@ bool Diode2TableReader::openTable (const char* prefix, bool queryOnly)
 
 void Diode2TableReader::installStandbyTable()
 {
-    rows = columns = 2;
-    valueCount = 4;
-    lastRow = lastColumn = 1;
-    inputMin = stateMin = -1.0f;
-    inputMax = stateMax = 1.0f;
-    inputRange = stateRange = 2.0f;
-    inputOffset = stateOffset = 1.0f;
-    inputScale = stateScale = 0.5f;
-    tables.installSilence (valueCount);
+    geometry = Geometry {};
+    geometry.valueCount = valueCount = 4;
+    tables.installSilence();
 }
 
 int Diode2TableReader::getTableSize() const
 {
+    return ownsPrefix() ? DiodeTableFormat::twoVariableRows * DiodeTableFormat::twoVariableColumns : 0;
+}
+
+bool Diode2TableReader::ownsPrefix() const
+{
     const char* own = getOwnPrefix();
-    return own[0] != '\0' && tablePrefix == own ? DiodeTableFormat::twoVariableRows * DiodeTableFormat::twoVariableColumns : 0;
+    return own[0] != '\0' && tablePrefix == own;
 }
 
 void Diode2TableReader::updateCoefficients()
 {
-    const float effective = DiodeTableBuffers::effectiveRate (sampleRate, oversamplingIndex);
+    const float effective = DiodeTableSlot::effectiveRate (sampleRate, oversamplingIndex);
 
     if (! tables.needsLoad (effective))
         return;
 
-    float* destination = tables.loadTarget();
-    tables.recordLoad (effective, destination != nullptr && loadTable (tablePrefix.c_str(), effective, destination));
+    // In the background a table the store has not made yet stays in flight;
+    // a prefix that is not this reader's own has no table to wait for.
+    if (! (loadsInBackground && ownsPrefix()))
+    {
+        completeLoad (effective);
+        return;
+    }
+
+    // A store that cannot even keep the request fails the load: this thread
+    // must not make the table itself.
+    const auto* entry = DiodeTableStore::request (tablePrefix.c_str(), effective);
+
+    if (entry == nullptr)
+    {
+        tables.recordLoad (effective, nullptr, false);
+        return;
+    }
+
+    tables.beginLoad (effective, entry);
+    finishLoading (false);
 }
 
-void Diode2TableReader::commitTable() { tables.commit(); }
+bool Diode2TableReader::finishLoading (bool wait)
+{
+    const auto* entry = tables.loadInFlight();
 
-bool Diode2TableReader::loadTable (const char* prefix, float rate, float* destination)
+    if (entry == nullptr)
+        return true;
+
+    if (wait)
+        DiodeTableStore::wait (*entry);
+
+    if (entry->isReady())
+        completeLoad (tables.getLoadedRate());
+    else if (entry->hasFailed())
+        tables.recordLoad (tables.getLoadedRate(), nullptr, false);
+    else
+        return false;
+
+    return true;
+}
+
+void Diode2TableReader::prefetchTable (int index) const
+{
+    if (ownsPrefix())
+        DiodeTableStore::request (tablePrefix.c_str(), DiodeTableSlot::effectiveRate (sampleRate, index));
+}
+
+void Diode2TableReader::completeLoad (float rate)
+{
+    const float* values = nullptr;
+    bool loaded = false;
+
+    try
+    {
+        // Out of memory for the table's name is a failed load like any other.
+        loaded = loadTable (tablePrefix.c_str(), rate, values);
+    }
+    catch (...)
+    {
+    }
+
+    tables.recordLoad (rate, values, loaded);
+}
+
+void Diode2TableReader::commitTable()
+{
+    if (tables.commit())
+        geometry = loadedGeometry;
+}
+
+bool Diode2TableReader::loadTable (const char* prefix, float rate, const float*& values)
 {
     const char* own = getOwnPrefix();
 
@@ -76,25 +135,26 @@ bool Diode2TableReader::loadTable (const char* prefix, float rate, float* destin
     if (image == nullptr || ! DiodeTableFormat::readHeader (*image, DiodeTableFormat::tableName (prefix, rate, false), header))
         return false;
 
-    if (header.version != DiodeTableFormat::version || header.rate != rate || header.columns < 2 || header.valueCount > tables.getCapacity())
+    if (header.version != DiodeTableFormat::version || header.rate != rate || header.columns < 2)
         return false;
 
-    rows = header.rows;
-    columns = header.columns;
-    lastRow = rows - 1;
-    lastColumn = columns - 1;
-    valueCount = header.valueCount;
-    inputMin = header.inputMin;
-    inputMax = header.inputMax;
-    stateMin = header.stateMin;
-    stateMax = header.stateMax;
-    inputRange = inputMax - inputMin;
-    inputOffset = inputRange * 0.5f;
-    inputScale = (float) lastRow / inputRange;
-    stateRange = stateMax - stateMin;
-    stateOffset = stateRange * 0.5f;
-    stateScale = (float) lastColumn / stateRange;
+    auto& g = loadedGeometry;
+    g.rows = header.rows;
+    g.columns = header.columns;
+    g.lastRow = g.rows - 1;
+    g.lastColumn = g.columns - 1;
+    g.valueCount = header.valueCount;
+    g.inputMin = header.inputMin;
+    g.inputMax = header.inputMax;
+    g.stateMin = header.stateMin;
+    g.stateMax = header.stateMax;
+    g.inputRange = g.inputMax - g.inputMin;
+    g.inputOffset = g.inputRange * 0.5f;
+    g.inputScale = (float) g.lastRow / g.inputRange;
+    g.stateRange = g.stateMax - g.stateMin;
+    g.stateOffset = g.stateRange * 0.5f;
+    g.stateScale = (float) g.lastColumn / g.stateRange;
 
-    std::memcpy (destination, DiodeTableFormat::valuesOf (*image), sizeof (float) * (size_t) valueCount);
+    values = DiodeTableFormat::valuesOf (*image);
     return true;
 }

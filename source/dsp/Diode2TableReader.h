@@ -1,6 +1,7 @@
 #pragma once
 
-#include "dsp/DiodeTableBuffers.h"
+#include "dsp/DiodeTableSlot.h"
+#include "dsp/DiodeTableStore.h"
 #include "dsp/DoublePair.h"
 #include "dsp/GridPosition.h"
 #include "dsp/Inlining.h"
@@ -10,25 +11,29 @@
 
 /** Two-variable diode table: the new output of a channel is looked up from
     the incoming sample and that channel's previous output, with bilinear
-    interpolation. Tables are loaded into the buffer not in use and made
-    active by commitTable, so a load never writes the table being read. */
+    interpolation. The tables are the process-wide store's images, read in
+    place: a load names the table that commitTable makes active, so a load
+    never changes the table being read. */
 class Diode2TableReader : public ModuleBase
 {
 public:
     Diode2TableReader();
 
-    /** Stores the prefix and sizes the buffers; true when the prefix has
-        tables. Otherwise installs a silent stand-by table. Message thread. */
+    /** Stores the prefix; true when the prefix has tables. Otherwise
+        installs a silent stand-by table (unless queryOnly). Message thread. */
     bool openTable (const char* prefix, bool queryOnly);
 
-    /** Makes a freshly loaded buffer the active table. Message thread. */
+    /** Makes a freshly loaded table, and its geometry, the active ones.
+        Message thread, while audio is kept away. */
     void commitTable();
 
     /** Oversampling index 0 ... 3 of the owning stage; no other effect. */
     void setOversamplingIndex (int index) { oversamplingIndex = index; }
 
-    /** Finds, checks and copies the table for `rate` into destination. */
-    virtual bool loadTable (const char* prefix, float rate, float* destination);
+    /** Finds and checks the table for `rate` in the store (waiting for it to
+        be made if need be); on success takes its geometry as the pending one
+        and points values at the store's values. */
+    virtual bool loadTable (const char* prefix, float rate, const float*& values);
 
     /** Values per table of the stored prefix; 0 when it is not this reader's own. */
     virtual int getTableSize() const;
@@ -36,10 +41,26 @@ public:
     /** The prefix this reader's tables carry ("" for the base). */
     virtual const char* getOwnPrefix() const { return ""; }
 
+    /** With true, updateCoefficients only asks the store for a table it has
+        not made yet, and finishLoading picks it up once it is made; with
+        false (the default) updateCoefficients waits for it. Message thread. */
+    void setLoadsInBackground (bool background) noexcept { loadsInBackground = background; }
+
+    /** Completes a load whose table was still being made, once it is made
+        (with wait, waits for it): checks it and leaves it pending for
+        commitTable. True when no load is in flight any more. Message
+        thread, while audio is kept away. */
+    bool finishLoading (bool wait);
+
+    /** Asks the store to make, in the background, the table this reader
+        will load for an oversampling index; changes nothing here. Message thread. */
+    void prefetchTable (int index) const;
+
     void clearState() override { channelState[0] = channelState[1] = 0.0; }
     void initialise() override { tables.cancelPending(); }
 
-    /** Chooses and loads the table for rate x factor. Message thread. */
+    /** Chooses and loads the table for rate x factor (in the background, it
+        may stay in flight). Message thread, while audio is kept away. */
     void updateCoefficients() override;
 
     /** Looks one sample of channel 0 up, in place. Audio thread. */
@@ -54,8 +75,13 @@ public:
 
     float getLoadedRate() const { return tables.getLoadedRate(); }
     bool hasActiveTable() const { return tables.active() != nullptr; }
-    int getRows() const { return rows; }
-    int getColumns() const { return columns; }
+    bool isLoadInFlight() const { return tables.loadInFlight() != nullptr; }
+
+    /** The values of the table in use (the store's own), or nullptr. */
+    const float* getActiveTable() const { return tables.active(); }
+
+    int getRows() const { return geometry.rows; }
+    int getColumns() const { return geometry.columns; }
 
     /** What a run of lookups reads, taken once per block so that it stays
         in registers: the active table, its geometry (the single-precision
@@ -71,7 +97,8 @@ public:
 
     Run beginRun() const noexcept
     {
-        return { tables.active(), inputOffset, inputScale, stateOffset, stateScale, lastRow, lastColumn, columns, { channelState[0], channelState[1] } };
+        const auto& g = geometry;
+        return { tables.active(), g.inputOffset, g.inputScale, g.stateOffset, g.stateScale, g.lastRow, g.lastColumn, g.columns, { channelState[0], channelState[1] } };
     }
 
     /** Keeps the channel states a run has reached. */
@@ -141,15 +168,28 @@ public:
 
 private:
     void installStandbyTable();
+    void completeLoad (float rate);
+    bool ownsPrefix() const;
 
 protected:
-    int rows = 2, columns = 2, valueCount = 0, lastRow = 1, lastColumn = 1;
-    float inputMin = -1.0f, inputMax = 1.0f, stateMin = -1.0f, stateMax = 1.0f;
-    float inputRange = 2.0f, inputOffset = 1.0f, inputScale = 0.5f;
-    float stateRange = 2.0f, stateOffset = 1.0f, stateScale = 0.5f;
+    /** Where a table's grid points lie: its header's values, and the offsets
+        and scales derived from them in single precision. */
+    struct Geometry
+    {
+        int rows = 2, columns = 2, valueCount = 0, lastRow = 1, lastColumn = 1;
+        float inputMin = -1.0f, inputMax = 1.0f, stateMin = -1.0f, stateMax = 1.0f;
+        float inputRange = 2.0f, inputOffset = 1.0f, inputScale = 0.5f;
+        float stateRange = 2.0f, stateOffset = 1.0f, stateScale = 0.5f;
+    };
+
+    Geometry geometry;       // of the active table; the audio thread reads it
+    Geometry loadedGeometry; // of the pending table, active from the next commit
+    int valueCount = 0;      // values per table of the opened prefix
     std::string tablePrefix;
-    DiodeTableBuffers tables;
+    DiodeTableSlot tables;
+    DiodeTableStore::Use storeUse;
     bool tableAvailable = false;
+    bool loadsInBackground = false;
     int oversamplingIndex = 0;
     double channelState[2] { 0.0, 0.0 };
 };

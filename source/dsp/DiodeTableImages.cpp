@@ -1,12 +1,10 @@
 #include "dsp/DiodeTableImages.h"
 
 #include "dsp/DiodeTableFormat.h"
+#include "dsp/DiodeTableStore.h"
 
 #include <cmath>
 #include <cstring>
-#include <map>
-#include <memory>
-#include <mutex>
 #include <string>
 
 namespace DiodeTableImages
@@ -92,8 +90,9 @@ double gridPoint (float minimum, float maximum, int index, int count)
     return (double) minimum + (double) index * ((double) maximum - (double) minimum) / (double) (count - 1);
 }
 
-void fillValues (std::vector<unsigned char>& image, const DiodeTableFormat::Circuit& circuit,
-                 const DiodeTableFormat::Header& header)
+/** False when giveUp turned true before every value was solved. */
+bool fillValues (std::vector<unsigned char>& image, const DiodeTableFormat::Circuit& circuit,
+                 const DiodeTableFormat::Header& header, const std::atomic<bool>* giveUp)
 {
     const double kr = circuit.timeConstant * (double) header.rate;
     const int rows = header.rows;
@@ -107,6 +106,9 @@ void fillValues (std::vector<unsigned char>& image, const DiodeTableFormat::Circ
 
     for (int j = 0; j < columns; ++j)
     {
+        if (giveUp != nullptr && giveUp->load (std::memory_order_relaxed))
+            return false;
+
         const double s = columns > 1 ? gridPoint (header.stateMin, header.stateMax, j, columns) : 0.0;
         double previous = 0.0;
 
@@ -121,10 +123,9 @@ void fillValues (std::vector<unsigned char>& image, const DiodeTableFormat::Circ
             values[(rows - 1 - i) * columns + (columns - 1 - j)] = -y;
         }
     }
-}
 
-std::mutex storeLock;
-std::map<std::pair<std::string, float>, std::unique_ptr<const std::vector<unsigned char>>> store;
+    return true;
+}
 }
 
 double solveDiode (double x, double s, double kr, double a, double v)
@@ -132,7 +133,7 @@ double solveDiode (double x, double s, double kr, double a, double v)
     return solveFrom (DiodeEquation { x, s, kr, a, v }, 0.0);
 }
 
-std::vector<unsigned char> generate (const char* prefix, float rate)
+std::vector<unsigned char> generate (const char* prefix, float rate, const std::atomic<bool>* giveUp)
 {
     const auto* circuit = prefix != nullptr ? DiodeTableFormat::findCircuit (prefix) : nullptr;
 
@@ -142,28 +143,20 @@ std::vector<unsigned char> generate (const char* prefix, float rate)
     const auto header = makeHeader (*circuit, rate);
     std::vector<unsigned char> image ((size_t) DiodeTableFormat::headerBytes + sizeof (float) * (size_t) header.valueCount);
     writeHeader (image, header);
-    fillValues (image, *circuit, header);
+
+    if (! fillValues (image, *circuit, header, giveUp))
+        return {};
+
     return image;
 }
 
 const std::vector<unsigned char>* find (const char* prefix, float rate)
 {
-    const auto* circuit = prefix != nullptr ? DiodeTableFormat::findCircuit (prefix) : nullptr;
+    const auto* entry = DiodeTableStore::lookUp (prefix, rate);
 
-    if (circuit == nullptr)
+    if (entry == nullptr || ! DiodeTableStore::wait (*entry))
         return nullptr;
 
-    const float key = DiodeTableFormat::isCurve (*circuit) ? 0.0f : rate;
-
-    if (! DiodeTableFormat::isCurve (*circuit) && ! (rate > 0.0f))
-        return nullptr;
-
-    std::lock_guard<std::mutex> lock (storeLock);
-    auto& slot = store[{ circuit->prefix, key }];
-
-    if (slot == nullptr)
-        slot = std::make_unique<const std::vector<unsigned char>> (generate (prefix, key));
-
-    return slot.get();
+    return &entry->image();
 }
 }

@@ -49,6 +49,22 @@ public:
         clearFilterState();
     }
 
+    /** How loadFilters gets what a factor needs that takes long to make
+        (a clipping stage's diode table): with false (the default) it waits
+        for it; with true it asks for it and leaves it to finishLoading.
+        Thread of loadFilters, before it. */
+    virtual void setLoadsInBackground (bool /*background*/) {}
+
+    /** Completes a loadFilters whose slow part was still being made (with
+        wait, waits for it). True once the stage can run at the loaded
+        factor. Message thread (or an offline rendering thread) while the
+        owning model keeps audio away from the stage. */
+    virtual bool finishLoading (bool /*wait*/) { return true; }
+
+    /** Starts making, without waiting, what the requested factor will need
+        at the next loadFilters; changes nothing that runs. Message thread. */
+    virtual void prefetch() {}
+
     int getActiveIndex() const { return activeIndex; }
     int getFactor() const { return 1 << activeIndex; }
     bool areFiltersEnabled() const { return filtersEnabled; }

@@ -71,6 +71,8 @@ juce::AudioProcessorEditor* OndrelQX2718AudioProcessor::createEditor()
     return createOndrelEditor (*this);
 }
 
+void OndrelQX2718AudioProcessor::setTablesInBackground (bool background) { chain->setTablesInBackground (background); }
+
 ModuleModel& OndrelQX2718AudioProcessor::getModel (int circuitIndex) { return chain->getModel (circuitIndex); }
 int OndrelQX2718AudioProcessor::getRampLength() const { return chain->getRampLength(); }
 int OndrelQX2718AudioProcessor::getActiveModelIndex() const { return chain->getActiveModelIndex(); }
@@ -363,5 +365,8 @@ juce::pointer_sized_int OndrelQX2718AudioProcessor::handleVstPluginCanDo (juce::
 //==============================================================================
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
-    return new OndrelQX2718AudioProcessor();
+    // A host's UI must not freeze while tables are made.
+    auto* processor = new OndrelQX2718AudioProcessor();
+    processor->setTablesInBackground (true);
+    return processor;
 }

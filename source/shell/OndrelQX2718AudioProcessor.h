@@ -146,6 +146,13 @@ public:
     ModuleModel& getModel (int circuitIndex);
     bool isSwitchPending() const { return switchRequest.isPending(); }
 
+    /** Whether the circuits' diode tables, when not made yet, are made in
+        the background while the circuit waiting for them stays muted (what
+        a real-time host gets), or waited for by prepareToPlay and the switch
+        (the default: tools, tests and benchmarks). Offline rendering always
+        waits. Message thread, before prepareToPlay. */
+    void setTablesInBackground (bool background);
+
     /** Runs the circuit and oversampling switch now, as the timer would. Message thread. */
     void applySwitch();
 

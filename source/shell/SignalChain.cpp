@@ -80,6 +80,12 @@ void SignalChain::setOfflineRendering (bool offline)
         model->setOfflineRendering (offline);
 }
 
+void SignalChain::setTablesInBackground (bool background)
+{
+    for (auto* model : models)
+        model->setTablesInBackground (background);
+}
+
 void SignalChain::reset()
 {
     meterLevel = 0.0f;
@@ -109,8 +115,13 @@ void SignalChain::reset()
     dryAlignment.requestedIndex = factorIndex;
     dryAlignment.updateCoefficients();
 
+    // The circuit that plays first asks for its tables first.
+    const CircuitModel::Preparation preparation { preparedRate, bufferCapacity, sentFuzz, sentTone, sentLevel, factorIndex };
+    models[(size_t) circuit]->prepare (preparation);
+
     for (auto* model : models)
-        model->prepare ({ preparedRate, bufferCapacity, sentFuzz, sentTone, sentLevel, factorIndex });
+        if (model != models[(size_t) circuit])
+            model->prepare (preparation);
 
     wetAmount.settleAt (effectOn ? live (Parameters::dryWet) : 0.0f);
 }

@@ -42,6 +42,10 @@ public:
 
     void setOfflineRendering (bool offline);
 
+    /** Whether the circuits make diode tables not made yet in the background
+        (muted until they are in) or wait for them. Message thread, before prepare. */
+    void setTablesInBackground (bool background);
+
     /** Samples one processChunk call may take; 0 when not prepared. */
     int getCapacity() const noexcept { return bufferCapacity; }
 

@@ -2,15 +2,19 @@
 #include "dsp/BigMuffTableReader.h"
 #include "dsp/DiodeTableFormat.h"
 #include "dsp/DiodeTableImages.h"
+#include "dsp/DiodeTableStore.h"
 #include "dsp/IFZ5TableReader.h"
 #include "dsp/PFTableReader.h"
 #include "dsp/ToneBenderTableReader.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <thread>
 
 namespace
 {
@@ -253,15 +257,15 @@ TEST (DiodeTableReader, LoadsOnlyOnChangeAndSwapsBuffers)
 {
     struct CountingReader : BigMuff227TableReader
     {
-        bool loadTable (const char* prefix, float rate, float* destination) override
+        bool loadTable (const char* prefix, float rate, const float*& values) override
         {
             ++loads;
-            lastDestination = destination;
-            return BigMuff227TableReader::loadTable (prefix, rate, destination);
+            const bool loaded = BigMuff227TableReader::loadTable (prefix, rate, values);
+            lastValues = values;
+            return loaded;
         }
-        const float* active() const { return tables.active(); }
         int loads = 0;
-        float* lastDestination = nullptr;
+        const float* lastValues = nullptr;
     };
 
     CountingReader reader;
@@ -269,26 +273,27 @@ TEST (DiodeTableReader, LoadsOnlyOnChangeAndSwapsBuffers)
     reader.openTable ("TFZD1", false);
     reader.updateCoefficients();
     reader.commitTable();
-    const float* first = reader.active();
+    const float* first = reader.getActiveTable();
     reader.updateCoefficients();
     EXPECT_EQ (reader.loads, 1);
 
     reader.setOversamplingIndex (1);
     reader.updateCoefficients();
     EXPECT_EQ (reader.loads, 2);
-    EXPECT_NE (reader.lastDestination, first); // never into the table in use
+    EXPECT_NE (reader.lastValues, first);
+    EXPECT_EQ (reader.getActiveTable(), first); // a load leaves the table in use until the commit
     reader.commitTable();
-    EXPECT_EQ (reader.active(), reader.lastDestination);
+    EXPECT_EQ (reader.getActiveTable(), reader.lastValues);
 }
 
 TEST (DiodeTableReader, AFailedLoadKeepsTheTableInUseAndIsNotRetried)
 {
     struct FailingReader : BigMuffTableReader
     {
-        bool loadTable (const char* prefix, float rate, float* destination) override
+        bool loadTable (const char* prefix, float rate, const float*& values) override
         {
             ++attempts;
-            return rate == 44100.0f && BigMuffTableReader::loadTable (prefix, rate, destination);
+            return rate == 44100.0f && BigMuffTableReader::loadTable (prefix, rate, values);
         }
         int attempts = 0;
     };
@@ -361,5 +366,110 @@ TEST (DiodeTableReader, AStandbyTableMakesWayForTheRealOne)
     double x = 1.0;
     reader.processSample (&x);
     EXPECT_GT (x, 0.01);
+}
+}
+
+namespace
+{
+constexpr int pollLimitMs = 20000;
+
+/** Polls a reader's load in flight until it is complete (the store's
+    builder makes the table meanwhile). */
+template <typename Reader>
+bool finishWhenMade (Reader& reader)
+{
+    for (int waited = 0; waited < pollLimitMs; waited += 2)
+    {
+        if (reader.finishLoading (false))
+            return true;
+
+        std::this_thread::sleep_for (std::chrono::milliseconds (2));
+    }
+
+    return false;
+}
+
+TEST (DiodeTableReader, ReadersShareTheStoresValuesInsteadOfCopyingThem)
+{
+    auto first = openedReader<BigMuff227TableReader> (48000.0f, 3, "TFZD1");
+    auto second = openedReader<BigMuff227TableReader> (48000.0f, 3, "TFZD1");
+    const auto curveFirst = openedReader<ToneBenderTableReader> (44100.0f, 0, "ZFZD1");
+    const auto curveSecond = openedReader<ToneBenderTableReader> (96000.0f, 2, "ZFZD1");
+
+    EXPECT_EQ (first.getActiveTable(), valuesOf (*DiodeTableImages::find ("TFZD1", 384000.0f)));
+    EXPECT_EQ (second.getActiveTable(), first.getActiveTable());
+    EXPECT_EQ (curveFirst.getActiveTable(), valuesOf (*DiodeTableImages::find ("ZFZD1", 0.0f)));
+    EXPECT_EQ (curveSecond.getActiveTable(), curveFirst.getActiveTable());
+}
+
+TEST (DiodeTableReader, InTheBackgroundTheTableInUseStaysUntilTheNewOneIsMadeAndCommitted)
+{
+    // 47 kHz at 2x: a table of its own, which no other test of this program asks for.
+    constexpr float hostRate = 47000.0f;
+    auto reader = openedReader<IFZ5TableReader> (hostRate, 0, "VFZD1");
+    const float* inUse = reader.getActiveTable();
+    ASSERT_NE (inUse, nullptr);
+
+    auto hold = std::make_unique<DiodeTableStore::Hold>();
+    reader.setLoadsInBackground (true);
+    reader.setOversamplingIndex (1);
+    reader.updateCoefficients();
+    reader.commitTable();
+
+    EXPECT_TRUE (reader.isLoadInFlight());
+    EXPECT_FALSE (reader.finishLoading (false));
+    EXPECT_EQ (reader.getActiveTable(), inUse);
+    EXPECT_EQ (reader.getLoadedRate(), 2.0f * hostRate);
+
+    hold.reset();
+    ASSERT_TRUE (finishWhenMade (reader));
+    EXPECT_EQ (reader.getActiveTable(), inUse); // made and checked, not yet committed
+    reader.commitTable();
+
+    EXPECT_EQ (reader.getActiveTable(), valuesOf (*DiodeTableImages::find ("VFZD1", 2.0f * hostRate)));
+    EXPECT_FALSE (reader.isLoadInFlight());
+}
+
+TEST (DiodeTableReader, AFailedLoadInTheBackgroundKeepsTheTableInUse)
+{
+    struct RefusingReader : PFTableReader
+    {
+        bool loadTable (const char* prefix, float rate, const float*& values) override
+        {
+            return rate == 43000.0f && PFTableReader::loadTable (prefix, rate, values);
+        }
+    };
+
+    RefusingReader reader;
+    reader.setSampleRate (43000.0f);
+    reader.openTable ("SFZD1", false);
+    reader.updateCoefficients();
+    reader.commitTable();
+    const float* inUse = reader.getActiveTable();
+    ASSERT_NE (inUse, nullptr);
+
+    reader.setLoadsInBackground (true);
+    reader.setOversamplingIndex (3);
+    reader.updateCoefficients();
+    ASSERT_TRUE (finishWhenMade (reader));
+    reader.commitTable();
+
+    EXPECT_EQ (reader.getActiveTable(), inUse);
+    EXPECT_EQ (reader.getLoadedRate(), 8.0f * 43000.0f);
+}
+
+TEST (DiodeTableStore, AThreadThatWaitsMakesATableTheHeldBuilderHasNotStarted)
+{
+    const DiodeTableStore::Hold hold;
+    const auto* entry = DiodeTableStore::request ("BFZD1", 41000.0f);
+    ASSERT_NE (entry, nullptr);
+    EXPECT_FALSE (entry->isReady());
+
+    EXPECT_TRUE (DiodeTableStore::wait (*entry));
+    EXPECT_TRUE (entry->isReady());
+    EXPECT_EQ (headerOf (entry->image()).rate, 41000.0f);
+    EXPECT_EQ (DiodeTableStore::request ("BFZD1", 41000.0f), entry);
+    EXPECT_EQ (DiodeTableStore::request ("XXXXX", 41000.0f), nullptr);
+    EXPECT_EQ (DiodeTableStore::request ("BFZD1", 0.0f), nullptr);
 }
 }

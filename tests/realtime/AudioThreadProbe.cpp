@@ -16,6 +16,13 @@ thread_local bool counting = false;
 std::atomic<int> allocations { 0 };
 std::atomic<int> frees { 0 };
 std::atomic<int> mutexLocks { 0 };
+std::atomic<std::size_t> failingSize { 0 }; // 0: nothing fails
+
+inline bool mustFail (std::size_t size) noexcept
+{
+    const auto limit = failingSize.load (std::memory_order_relaxed);
+    return limit != 0 && size >= limit;
+}
 
 inline void noteAllocation() noexcept
 {
@@ -43,17 +50,17 @@ extern "C"
     void* malloc (size_t size)
     {
         noteAllocation();
-        return __libc_malloc (size);
+        return mustFail (size) ? nullptr : __libc_malloc (size);
     }
     void* calloc (size_t n, size_t size)
     {
         noteAllocation();
-        return __libc_calloc (n, size);
+        return mustFail (n * size) ? nullptr : __libc_calloc (n, size);
     }
     void* realloc (void* p, size_t size)
     {
         noteAllocation();
-        return __libc_realloc (p, size);
+        return mustFail (size) ? nullptr : __libc_realloc (p, size);
     }
     void free (void* p)
     {
@@ -163,3 +170,10 @@ AudioThreadProbe::Counts AudioThreadProbe::countDuring (const std::function<void
 
     return { allocations.load(), frees.load(), mutexLocks.load() };
 }
+
+AudioThreadProbe::LargeAllocationsFail::LargeAllocationsFail (std::size_t bytes) noexcept
+{
+    failingSize.store (bytes, std::memory_order_relaxed);
+}
+
+AudioThreadProbe::LargeAllocationsFail::~LargeAllocationsFail() { failingSize.store (0, std::memory_order_relaxed); }

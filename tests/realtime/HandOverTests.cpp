@@ -4,6 +4,7 @@
 // timer and the models' own timers fire in between. Run under
 // ThreadSanitizer this proves the hand-over race-free; in any build it
 // proves the output stays finite and bounded.
+#include "circuits/CircuitModel.h"
 #include "shell/OndrelQX2718AudioProcessor.h"
 #include "support/MessageLoop.h"
 
@@ -11,6 +12,8 @@
 
 #include <atomic>
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <thread>
 
 namespace
@@ -137,5 +140,93 @@ TEST (ThreadHandOver, DestroyingTheProcessorWhileItsTimersAreDueIsSafe)
         pump (5);
     }
     SUCCEED();
+}
+
+bool anyCircuitAwaitsTables (OndrelQX2718AudioProcessor& processor)
+{
+    for (int circuit = 0; circuit < Parameters::numCircuits; ++circuit)
+        if (dynamic_cast<CircuitModel&> (processor.getModel (circuit)).isAwaitingTables())
+            return true;
+
+    return false;
+}
+
+/** Pumps the message loop until the condition holds or the limit passes. */
+bool pumpUntil (const std::function<bool()>& condition, int limitMs = 30000)
+{
+    for (int waited = 0; waited < limitMs && ! condition(); waited += 10)
+        pump (10);
+
+    return condition();
+}
+
+// Tables made by the store's background thread reach a circuit through the
+// model's timer, which commits them while the circuit is silent, and reach
+// the audio thread through the circuit's fade. Each test runs at a rate of
+// its own, so every table starts unmade.
+TEST (ThreadHandOver, TablesMadeInTheBackgroundReachARunningAudioThread)
+{
+    OndrelQX2718AudioProcessor processor;
+    processor.setTablesInBackground (true);
+    processor.prepareToPlay (42000.0, 64);
+    AudioThread audio (processor);
+
+    EXPECT_TRUE (pumpUntil ([&]
+                            { return audio.peak.load() > 0.0f; }));
+
+    // Changes to factors whose tables are not made yet, one on top of the
+    // other, and a circuit change while they are being made.
+    for (float factor : { 1.0f / 3.0f, 1.0f, 2.0f / 3.0f })
+    {
+        processor.setParameterNotifyingHost (Parameters::oversampling, factor);
+        pump (150);
+    }
+
+    processor.setParameterNotifyingHost (Parameters::fuzzType, 0.75f);
+    EXPECT_TRUE (pumpUntil ([&]
+                            { return ! processor.isSwitchPending() && ! anyCircuitAwaitsTables (processor); }));
+    audio.stop();
+
+    EXPECT_EQ (audio.nonFinite.load(), 0);
+    EXPECT_LT (audio.peak.load(), 8.0f);
+}
+
+TEST (ThreadHandOver, ClosingTheLastInstanceWhileItsTablesAreBeingMadeIsSafe)
+{
+    constexpr double rate = 41500.0;
+
+    for (int trial = 0; trial < 4; ++trial)
+    {
+        auto processor = std::make_unique<OndrelQX2718AudioProcessor>();
+        processor->setTablesInBackground (true);
+        processor->prepareToPlay (rate, 128);
+        {
+            AudioThread audio (*processor);
+            pump (5 + 30 * trial);
+            audio.stop();
+        }
+
+        // The last reader going makes the builder give up and joins it.
+        processor.reset();
+    }
+
+    // What was given up half made is made when next asked for.
+    OndrelQX2718AudioProcessor processor;
+    processor.prepareToPlay (rate, 128);
+    juce::AudioBuffer<float> buffer (2, 128);
+    juce::MidiBuffer midi;
+    float peak = 0.0f;
+
+    for (int block = 0; block < 8; ++block)
+    {
+        for (int i = 0; i < 128; ++i)
+            for (int c = 0; c < 2; ++c)
+                buffer.setSample (c, i, 0.4f * (float) std::sin (0.0627 * (block * 128 + i)));
+
+        processor.processBlock (buffer, midi);
+        peak = std::max (peak, buffer.getMagnitude (0, 128));
+    }
+
+    EXPECT_GT (peak, 0.0f);
 }
 }

@@ -2,6 +2,7 @@
 // circuit, oversampling factor, switch and bypass, at small and large blocks.
 #include "AudioThreadProbe.h"
 
+#include "circuits/CircuitModel.h"
 #include "shell/OndrelQX2718AudioProcessor.h"
 #include "support/MessageLoop.h"
 
@@ -113,5 +114,28 @@ TEST_F (RealTimeSafety, BlocksLongerThanTheWorkBuffersAndEmptyBlocksStayClean)
         fillWithGuitarLevelSignal (buffer);
         EXPECT_TRUE (clean (countsDuring (processor, buffer, 3))) << length;
     }
+}
+
+TEST_F (RealTimeSafety, ProcessBlockStaysCleanWhileTablesArriveInTheBackground)
+{
+    // A rate no other test uses: every table is made while blocks run.
+    OndrelQX2718AudioProcessor processor;
+    processor.setTablesInBackground (true);
+    processor.setParameter (Parameters::oversampling, 1.0f);
+    processor.prepareToPlay (40000.0, 256);
+    juce::AudioBuffer<float> buffer (2, 256);
+    auto& playing = dynamic_cast<CircuitModel&> (processor.getModel (0));
+
+    for (int round = 0; round < 3000 && playing.isAwaitingTables(); ++round)
+    {
+        fillWithGuitarLevelSignal (buffer);
+        EXPECT_TRUE (clean (countsDuring (processor, buffer, 2))) << round;
+        runMessageLoopFor (10);
+    }
+
+    ASSERT_FALSE (playing.isAwaitingTables());
+    fillWithGuitarLevelSignal (buffer);
+    EXPECT_TRUE (clean (countsDuring (processor, buffer, 8)));
+    EXPECT_GT (buffer.getMagnitude (0, 256), 0.0f);
 }
 }
