@@ -56,38 +56,14 @@ void Diode1TableReader::updateCoefficients()
         return;
     }
 
-    // A store that cannot even keep the request fails the load: this thread
-    // must not make the table itself.
-    const auto* entry = DiodeTableStore::request (tablePrefix.c_str(), 0.0f);
-
-    if (entry == nullptr)
-    {
-        tables.recordLoad (effective, nullptr, false);
-        return;
-    }
-
-    tables.beginLoad (effective, entry);
-    finishLoading (false);
+    if (tables.beginLoadFromStore (effective, DiodeTableStore::request (tablePrefix.c_str(), 0.0f)))
+        finishLoading (false);
 }
 
 bool Diode1TableReader::finishLoading (bool wait)
 {
-    const auto* entry = tables.loadInFlight();
-
-    if (entry == nullptr)
-        return true;
-
-    if (wait)
-        DiodeTableStore::wait (*entry);
-
-    if (entry->isReady())
-        completeLoad (tables.getLoadedRate());
-    else if (entry->hasFailed())
-        tables.recordLoad (tables.getLoadedRate(), nullptr, false);
-    else
-        return false;
-
-    return true;
+    return tables.finishLoad (wait, [this] (float rate)
+                              { completeLoad (rate); });
 }
 
 void Diode1TableReader::prefetchTable (int) const

@@ -42,6 +42,46 @@ public:
         swapPending = false;
     }
 
+    /** Starts a background load from the store's entry; a store that could
+        not even keep the request (entry null) fails the load at once, since
+        the calling thread must not make the table itself. True when the
+        load is in flight. */
+    bool beginLoadFromStore (float rate, const DiodeTableStore::Entry* entry) noexcept
+    {
+        if (entry == nullptr)
+        {
+            recordLoad (rate, nullptr, false);
+            return false;
+        }
+
+        beginLoad (rate, entry);
+        return true;
+    }
+
+    /** Takes up the load in flight: waits for its table when asked, then
+        hands a made table to complete (with the loaded rate) or records a
+        failed one. False while the table is still being made. */
+    template <typename Complete>
+    bool finishLoad (bool wait, Complete&& complete)
+    {
+        const auto* entry = inFlight;
+
+        if (entry == nullptr)
+            return true;
+
+        if (wait)
+            DiodeTableStore::wait (*entry);
+
+        if (entry->isReady())
+            complete (loadedRate);
+        else if (entry->hasFailed())
+            recordLoad (loadedRate, nullptr, false);
+        else
+            return false;
+
+        return true;
+    }
+
     /** The entry a load in flight waits for, or nullptr. */
     const DiodeTableStore::Entry* loadInFlight() const noexcept { return inFlight; }
 

@@ -75,6 +75,19 @@ bool keyOf (const char* prefix, float rate, std::pair<std::string, float>& key)
 }
 
 /** Finds or creates an entry; under the lock. nullptr when it cannot be created. */
+// keyOf for the noexcept entry points: a key that cannot be made is no key.
+bool keyOfNoThrow (const char* prefix, float rate, std::pair<std::string, float>& key) noexcept
+{
+    try
+    {
+        return keyOf (prefix, rate, key);
+    }
+    catch (...)
+    {
+        return false;
+    }
+}
+
 DiodeTableStore::Entry* entryFor (StoreState& state, const std::pair<std::string, float>& key) noexcept
 {
     try
@@ -98,15 +111,8 @@ const DiodeTableStore::Entry* DiodeTableStore::lookUp (const char* prefix, float
 {
     std::pair<std::string, float> key;
 
-    try
-    {
-        if (! keyOf (prefix, rate, key))
-            return nullptr;
-    }
-    catch (...)
-    {
+    if (! keyOfNoThrow (prefix, rate, key))
         return nullptr;
-    }
 
     auto& state = shared();
     const std::lock_guard<std::mutex> guard (state.lock);
@@ -117,15 +123,8 @@ const DiodeTableStore::Entry* DiodeTableStore::request (const char* prefix, floa
 {
     std::pair<std::string, float> key;
 
-    try
-    {
-        if (! keyOf (prefix, rate, key))
-            return nullptr;
-    }
-    catch (...)
-    {
+    if (! keyOfNoThrow (prefix, rate, key))
         return nullptr;
-    }
 
     auto& state = shared();
     const std::lock_guard<std::mutex> guard (state.lock);
