@@ -3,6 +3,7 @@
 #include "dsp/DoublePair.h"
 #include "dsp/FxSZBase.h"
 #include "dsp/Inlining.h"
+#include "dsp/LinearRamp.h"
 #include "dsp/RateClass.h"
 
 #include <array>
@@ -67,6 +68,7 @@ public:
     FxSZSection()
     {
         name = "FxModuleBase";
+        glide.setLength (2048); // until a rate is set
         FxSZSection::clearState();
         FxSZSection::initialise();
     }
@@ -75,8 +77,8 @@ public:
     void setSampleRate (float rate) override
     {
         sampleRate = rate;
-        glideLength = RateClass::rampLength (rate);
-        glideStepFactor = 1.0 / (double) glideLength;
+        glide.setLength (RateClass::rampLength (rate));
+        glideStepFactor = 1.0 / (double) glide.getLength();
     }
 
     void clearState() override
@@ -87,12 +89,13 @@ public:
 
     void initialise() override
     {
-        target.fill (0.0);
-        current.fill (0.0);
-        step.fill (0.0);
+        // Zero coefficients that run one glide's length before they settle,
+        // as after any update.
+        glide.settleAt ({});
+        glide.startFrom ({}, {});
+        target = {};
         publishCurrent();
         a0 = 1.0;
-        glideCounter = 0;
         glidePending = false;
         firstUpdate = true;
     }
@@ -114,8 +117,10 @@ public:
 
         if (firstUpdate)
         {
+            // The first coefficients are taken at once; the glide that
+            // starts with the next block runs from them to themselves.
             firstUpdate = false;
-            current = target;
+            glide.settleAt (target);
             publishCurrent();
         }
     }
@@ -131,13 +136,13 @@ public:
     const double* getTargetCoefficients() const { return target.data(); }
 
     /** Coefficients in use, same order. */
-    const double* getCurrentCoefficients() const { return current.data(); }
+    const double* getCurrentCoefficients() const { return glide.getValue().data(); }
 
-    int getGlideLength() const { return glideLength; }
+    int getGlideLength() const { return glide.getLength(); }
 
     /** Whether the coefficients are settled (no glide running or waiting),
         so that frames can be taken one at a time on fixed coefficients. */
-    bool runsFrameByFrame() const noexcept { return ! glidePending && glideCounter >= glideLength; }
+    bool runsFrameByFrame() const noexcept { return ! glidePending && ! glide.isRunning(); }
 
 protected:
     /** Filters one channel in place; the input is scaled by inputGain before
@@ -168,7 +173,7 @@ private:
         void write (int i, Value y) const noexcept { samples[i] = scaled ((float) y, outputGain); }
         static Value load (const double* pair) noexcept { return pair[0]; }
         static void store (double* pair, Value v) noexcept { pair[0] = v; }
-        static Value coefficient (const FxSZSection& s, std::size_t c) noexcept { return s.current[c]; }
+        static Value coefficient (const FxSZSection& s, std::size_t c) noexcept { return s.glide.getValue()[c]; }
         static Value all (double v) noexcept { return v; }
     };
 
@@ -273,7 +278,7 @@ private:
         int i = 0;
 
         // While a glide runs the coefficients change every frame.
-        for (; i < numSamples && glideCounter < glideLength; ++i)
+        for (; i < numSamples && glide.isRunning(); ++i)
         {
             advanceGlide();
             Value c[(std::size_t) numCoefficients];
@@ -327,34 +332,32 @@ private:
         if (! glidePending)
             return;
 
-        for (int c = 0; c < numCoefficients; ++c)
-            step[(size_t) c] = (target[(size_t) c] - current[(size_t) c]) * glideStepFactor;
+        const auto& current = glide.getValue();
+        Coefficients step;
 
-        glideCounter = 0;
+        for (std::size_t c = 0; c < numCoefficients; ++c)
+            step[c] = (target[c] - current[c]) * glideStepFactor;
+
+        glide.rampTo (target, step);
         glidePending = false;
     }
 
     void advanceGlide()
     {
-        if (glideCounter >= glideLength)
+        if (! glide.isRunning())
             return;
 
-        ++glideCounter;
-
-        if (glideCounter == glideLength)
-            current = target;
-        else
-            for (int c = 0; c < numCoefficients; ++c)
-                current[(size_t) c] += step[(size_t) c];
-
+        glide.advance();
         publishCurrent();
     }
 
     /** Copies the coefficients in use into the pairs the stereo form reads. */
     void publishCurrent() noexcept
     {
-        for (int c = 0; c < numCoefficients; ++c)
-            currentPairs[(size_t) c] = DoublePair::both (current[(size_t) c]);
+        const auto& current = glide.getValue();
+
+        for (std::size_t c = 0; c < numCoefficients; ++c)
+            currentPairs[c] = DoublePair::both (current[c]);
     }
 
     /** One direct-form-I evaluation: the numerator and denominator sums each
@@ -394,17 +397,31 @@ private:
             return DoublePair::both (1e-20);
     }
 
+    /** A full set of coefficients, a1 ... aN then b0 ... bN; the glide
+        steps them all at once. */
+    struct Coefficients : std::array<double, (std::size_t) numCoefficients>
+    {
+        Coefficients& operator+= (const Coefficients& increment) noexcept
+        {
+            for (std::size_t c = 0; c < numCoefficients; ++c)
+                (*this)[c] += increment[c];
+            return *this;
+        }
+    };
+
     double a0 = 1.0;
-    std::array<double, (std::size_t) numCoefficients> target {}, current {}, step {};
+    Coefficients target {};
+
+    // The coefficients in use, from the last ones to target over one
+    // length of the rate class; the last step lands on target exactly.
+    LinearRamp<RampEnd::SnapToTarget, std::int16_t, Coefficients> glide;
     std::array<DoublePair, (std::size_t) numCoefficients> currentPairs {};
 
     // x[n-1] ... x[n-N], then y[n-1] ... y[n-N]; [k][0] is channel 0 (left
     // or mono), [k][1] channel 1.
     alignas (16) std::array<std::array<double, 2>, 2 * (std::size_t) N> history {};
 
-    std::int16_t glideCounter = 0;
     bool firstUpdate = true;
-    std::int32_t glideLength = 2048;
     bool glidePending = false;
     double glideStepFactor = 1.0 / 2048.0;
 };

@@ -29,12 +29,25 @@ struct SnapToZeroAtFloor
 struct FractionOfSteps
 {
 };
+
+/** Counts its length in steps; the last step sets the value to the target
+    itself, so whatever the increments sum to, the ramp lands exactly. */
+struct SnapToTarget
+{
+};
+
+/** Runs, whatever its length, until a step finds the value at or above 1;
+    that step sets it to exactly 1 and ends the ramp. */
+struct ReachUnit
+{
+};
 } // namespace RampEnd
 
-/** A per-sample linear ramp of a float. Start it with rampTo (from where the
-    value is) or startFrom, then call advance once per sample. Counter is the
-    integer type that counts the steps. Real-time safe; one thread. */
-template <typename EndRule, typename Counter = int>
+/** A per-sample linear ramp. Start it with rampTo (from where the value is)
+    or startFrom, then call advance once per sample. Counter is the integer
+    type that counts the steps; Value is float, or any type with += (a set of
+    filter coefficients gliding together). Real-time safe; one thread. */
+template <typename EndRule, typename Counter = int, typename Value = float>
 class LinearRamp
 {
 public:
@@ -46,15 +59,15 @@ public:
     int getLength() const noexcept { return (int) length; }
 
     /** Holds value with no ramp running. */
-    void settleAt (float value) noexcept
+    void settleAt (const Value& value) noexcept
     {
         current = target = value;
-        step = 0.0f;
-        count = length;
+        step = Value {};
+        count = endCount();
     }
 
     /** Ends the ramp where it is; the target stays. */
-    void stop() noexcept { count = length; }
+    void stop() noexcept { count = endCount(); }
 
     /** Ramps from the present value to newTarget over the length. */
     void rampTo (float newTarget) noexcept
@@ -64,24 +77,38 @@ public:
         target = newTarget;
     }
 
+    /** Ramps from the present value to newTarget with the increment the
+        caller rounded (it is not worked out again here). */
+    void rampTo (const Value& newTarget, const Value& increment) noexcept
+    {
+        count = 0;
+        step = increment;
+        target = newTarget;
+    }
+
     /** Starts from value with a fixed increment per step. */
-    void startFrom (float value, float increment) noexcept
+    void startFrom (const Value& value, const Value& increment) noexcept
     {
         current = value;
         step = increment;
         count = 0;
     }
 
+    /** A new increment for the ramp in progress (its length changed). */
+    void setIncrement (const Value& increment) noexcept { step = increment; }
+
     bool isRunning() const noexcept
     {
         if constexpr (std::is_same_v<EndRule, RampEnd::SnapToZeroAtFloor>)
             return current > floor;
+        else if constexpr (std::is_same_v<EndRule, RampEnd::ReachUnit>)
+            return count == 0;
         else
             return count < length;
     }
 
     /** One step if the ramp runs; returns the value. */
-    float advance() noexcept
+    const Value& advance() noexcept
     {
         if (! isRunning())
             return current;
@@ -97,6 +124,25 @@ public:
 
             if (current <= floor)
                 current = 0.0f;
+        }
+        else if constexpr (std::is_same_v<EndRule, RampEnd::SnapToTarget>)
+        {
+            if (++count == length)
+                current = target;
+            else
+                current += step;
+        }
+        else if constexpr (std::is_same_v<EndRule, RampEnd::ReachUnit>)
+        {
+            if (current < 1.0f)
+            {
+                current += step;
+            }
+            else
+            {
+                current = 1.0f;
+                count = endCount();
+            }
         }
         else
         {
@@ -115,10 +161,19 @@ public:
         return current;
     }
 
-    float getValue() const noexcept { return current; }
-    float getTarget() const noexcept { return target; }
+    const Value& getValue() const noexcept { return current; }
+    const Value& getTarget() const noexcept { return target; }
 
 private:
-    float current = 0.0f, target = 0.0f, step = 0.0f;
+    // The count at which the ramp has ended.
+    Counter endCount() const noexcept
+    {
+        if constexpr (std::is_same_v<EndRule, RampEnd::ReachUnit>)
+            return 1;
+        else
+            return length;
+    }
+
+    Value current {}, target {}, step {};
     Counter count = 0, length = 0;
 };
