@@ -185,10 +185,77 @@ CircuitModel::FadeGains CircuitModel::unpack (std::uint64_t word) noexcept
     return gains;
 }
 
-void CircuitModel::setFade (int mode, float wet, float dry) noexcept
+std::uint32_t CircuitModel::packRequest (std::uint32_t sequence, FadeStart start, int mode) noexcept
 {
-    fadeGains.store (pack ({ wet, dry }), std::memory_order_relaxed);
-    fadeMode.store (mode, std::memory_order_release);
+    return ((sequence & 0xffffffu) << 8) | ((std::uint32_t) start << 4) | (std::uint32_t) mode;
+}
+
+bool CircuitModel::requestPending (std::uint32_t request) const noexcept
+{
+    return requestSequence (request) != takenRequestSequence.load (std::memory_order_acquire);
+}
+
+void CircuitModel::requestFade (int mode, FadeStart start) noexcept
+{
+    const auto last = fadeRequest.load (std::memory_order_relaxed);
+
+    // Asked for before the audio thread took the last request up, a fade
+    // from where the fade is starts where that request would have started.
+    if (start == FadeStart::whereFadeIs && requestPending (last))
+        start = requestedStart (last);
+
+    fadeRequest.store (packRequest (requestSequence (last) + 1, start, mode), std::memory_order_release);
+}
+
+int CircuitModel::getFadeMode() const noexcept
+{
+    const auto request = fadeRequest.load (std::memory_order_acquire);
+    return requestPending (request) ? requestedMode (request) : fadeMode.load (std::memory_order_acquire);
+}
+
+CircuitModel::FadeGains CircuitModel::seenGains() const noexcept
+{
+    const auto request = fadeRequest.load (std::memory_order_acquire);
+    const bool pending = requestPending (request);
+    const auto reached = unpack (fadeGains.load (std::memory_order_relaxed));
+
+    if (! pending || requestedStart (request) == FadeStart::whereFadeIs)
+        return pending && fadeMode.load (std::memory_order_acquire) == active ? FadeGains { 1.0f, 0.0f } : reached;
+
+    return requestedStart (request) == FadeStart::full ? FadeGains { 1.0f, 0.0f } : FadeGains { 0.0f, 1.0f };
+}
+
+int CircuitModel::takeFadeRequest() noexcept
+{
+    const auto request = fadeRequest.load (std::memory_order_acquire);
+    const auto sequence = requestSequence (request);
+
+    if (sequence == takenRequestSequence.load (std::memory_order_relaxed))
+        return audioFadeMode;
+
+    FadeGains from { 0.0f, 1.0f };
+
+    if (requestedStart (request) == FadeStart::full || (requestedStart (request) == FadeStart::whereFadeIs && audioFadeMode == active))
+        from = { 1.0f, 0.0f };
+    else if (requestedStart (request) == FadeStart::whereFadeIs)
+        from = { crossfade.getWet(), crossfade.getDry() };
+
+    audioFadeMode = requestedMode (request);
+
+    if (chainMayRun (audioFadeMode) && audioFadeMode != active)
+        crossfade.start (audioFadeMode == engageFade || audioFadeMode == unmuteFade, from.wet, from.dry);
+    else
+        crossfade.hold (from.wet, from.dry);
+
+    publishFade();
+    takenRequestSequence.store (sequence, std::memory_order_release);
+    return audioFadeMode;
+}
+
+void CircuitModel::publishFade() noexcept
+{
+    fadeGains.store (pack ({ crossfade.getWet(), crossfade.getDry() }), std::memory_order_relaxed);
+    fadeMode.store (audioFadeMode, std::memory_order_release);
 }
 
 void CircuitModel::setFadeLength (int length) noexcept
@@ -213,7 +280,7 @@ void CircuitModel::updateEngage()
     {
         // No fade may run the chain before its tables are in: it stays
         // silent (or passes the input through) and fades in once they are.
-        setFade (requested ? muted : bypassed, 0.0f, 1.0f);
+        requestFade (requested ? muted : bypassed);
         engaged.store (requested, std::memory_order_relaxed);
         return;
     }
@@ -221,9 +288,9 @@ void CircuitModel::updateEngage()
     setFadeLength (RateClass::rampLength (sampleRate));
 
     if (requested)
-        setFade (engageFade, 0.0f, 1.0f);
+        requestFade (engageFade);
     else
-        setFade (bypassFade, 1.0f, 0.0f);
+        requestFade (bypassFade, FadeStart::full);
 
     engaged.store (requested, std::memory_order_relaxed);
 }
@@ -255,9 +322,7 @@ void CircuitModel::beginOversamplingChange()
     // A change that comes while the circuit is still fading in or out (a
     // second change within one mute, or one during the start-up fade)
     // mutes from the gain where the fade is, not from full level.
-    const int mode = fadeMode.load (std::memory_order_acquire);
-    const auto gains = mode == active ? FadeGains { 1.0f, 0.0f } : unpack (fadeGains.load (std::memory_order_relaxed));
-    setFade (muteFade, gains.wet, gains.dry);
+    requestFade (muteFade, FadeStart::whereFadeIs);
 }
 
 bool CircuitModel::chainMayRun (int mode) const noexcept
@@ -298,22 +363,22 @@ bool CircuitModel::finishTableLoads (bool wait)
 void CircuitModel::awaitTables (bool engage)
 {
     awaitingTables.store (true, std::memory_order_release);
-    setFade (engage ? muted : bypassed, 0.0f, 1.0f);
+    requestFade (engage ? muted : bypassed);
     startTimer (tablePollMs);
 }
 
 bool CircuitModel::finishAwaitedTables (bool wait)
 {
     // Only while no stage runs (muted or bypassed).
-    if (chainMayRun (fadeMode.load (std::memory_order_acquire)) || ! finishTableLoads (wait))
+    if (chainMayRun (getFadeMode()) || ! finishTableLoads (wait))
         return false;
 
     awaitingTables.store (false, std::memory_order_release);
 
     if (engaged.load (std::memory_order_relaxed))
-        setFade (unmuteFade, 0.0f, 1.0f);
+        requestFade (unmuteFade);
     else
-        setFade (bypassed, 0.0f, 1.0f);
+        requestFade (bypassed);
 
     return true;
 }
@@ -326,7 +391,7 @@ bool CircuitModel::finishOversamplingChange()
     // A bypass fade (or any fade started after the audio thread went
     // silent) still runs the chain: wait until it has reached a mode that
     // touches no stage.
-    if (chainMayRun (fadeMode.load (std::memory_order_acquire)))
+    if (chainMayRun (getFadeMode()))
         return false;
 
     silenced.store (false, std::memory_order_relaxed);
@@ -346,9 +411,9 @@ bool CircuitModel::finishOversamplingChange()
     }
 
     if (engaged.load (std::memory_order_relaxed))
-        setFade (unmuteFade, 0.0f, 1.0f);
+        requestFade (unmuteFade);
     else
-        setFade (bypassed, 0.0f, 1.0f);
+        requestFade (bypassed);
 
     return true;
 }
@@ -425,9 +490,9 @@ void CircuitModel::restart()
     }
 
     if (engage)
-        setFade (unmuteFade, 0.0f, 1.0f);
+        requestFade (unmuteFade);
     else
-        setFade (bypassed, 0.0f, 1.0f);
+        requestFade (bypassed);
 }
 
 //==============================================================================
@@ -484,7 +549,7 @@ void CircuitModel::processMono (float* samples, int numSamples)
 
 void CircuitModel::processStereoPart (float* left, float* right, int numSamples)
 {
-    const int mode = fadeMode.load (std::memory_order_acquire);
+    const int mode = takeFadeRequest();
 
     if (mode == muted)
     {
@@ -518,12 +583,12 @@ void CircuitModel::processStereoPart (float* left, float* right, int numSamples)
     }
 
     processChainStereo (left, right, numSamples);
-    mixAndRamp (mode, left, right, numSamples);
+    mixAndRamp (left, right, numSamples);
 }
 
 void CircuitModel::processMonoPart (float* samples, int numSamples)
 {
-    const int mode = fadeMode.load (std::memory_order_acquire);
+    const int mode = takeFadeRequest();
 
     if (mode == muted)
     {
@@ -550,64 +615,27 @@ void CircuitModel::processMonoPart (float* samples, int numSamples)
         std::fill (dryLeft.begin(), dryLeft.begin() + numSamples, 0.0f);
 
     processChainMono (samples, numSamples);
-    mixAndRamp (mode, samples, nullptr, numSamples);
+    mixAndRamp (samples, nullptr, numSamples);
 }
 
-void CircuitModel::mixAndRamp (int mode, float* left, float* right, int numSamples) noexcept
+void CircuitModel::mixAndRamp (float* left, float* right, int numSamples) noexcept
 {
-    const auto startGains = fadeGains.load (std::memory_order_relaxed);
-    float wet = unpack (startGains).wet;
-    float dry = unpack (startGains).dry;
-    const float step = fadeStep.load (std::memory_order_relaxed);
-    const bool fadingIn = mode == engageFade || mode == unmuteFade;
-    int nextMode = mode;
+    crossfade.setStep (fadeStep.load (std::memory_order_relaxed));
 
     for (int i = 0; i < numSamples; ++i)
     {
+        const float wet = crossfade.getWet(), dry = crossfade.getDry();
         left[i] = dryLeft[(size_t) i] * dry + left[i] * wet;
 
         if (right != nullptr)
             right[i] = dryRight[(size_t) i] * dry + right[i] * wet;
 
-        if (fadingIn)
-        {
-            if (wet < 1.0f)
-            {
-                wet += step;
-                dry -= step;
-            }
-            else
-            {
-                wet = 1.0f;
-                dry = 0.0f;
-                nextMode = active;
-            }
-        }
-        else
-        {
-            if (dry < 1.0f)
-            {
-                dry += step;
-                wet -= step;
-            }
-            else
-            {
-                dry = 1.0f;
-                wet = 0.0f;
-                nextMode = mode == bypassFade ? bypassed : muted;
-            }
-        }
+        crossfade.advance();
     }
 
-    // Publish the ramped gains, and the end of the fade, only if no new fade
-    // was started meanwhile.
-    auto expectedGains = startGains;
-    if (! fadeGains.compare_exchange_strong (expectedGains, pack ({ wet, dry }), std::memory_order_relaxed))
-        return;
+    if (! crossfade.isRunning())
+        audioFadeMode = crossfade.isFadingIn() ? active : audioFadeMode == bypassFade ? bypassed
+                                                                                      : muted;
 
-    if (nextMode != mode)
-    {
-        int expected = mode;
-        fadeMode.compare_exchange_strong (expected, nextMode, std::memory_order_acq_rel);
-    }
+    publishFade();
 }

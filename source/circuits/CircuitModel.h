@@ -2,6 +2,7 @@
 
 #include "circuits/StageList.h"
 #include "circuits/StageRoles.h"
+#include "dsp/GainCrossfade.h"
 #include "dsp/ModuleModel.h"
 #include "dsp/OversamplingBase2.h"
 
@@ -130,9 +131,11 @@ public:
     bool isAwaitingTables() const noexcept { return awaitingTables.load (std::memory_order_acquire); }
 
     //==============================================================================
-    int getFadeMode() const noexcept { return fadeMode.load (std::memory_order_acquire); }
-    float getWetGain() const noexcept { return unpack (fadeGains.load (std::memory_order_relaxed)).wet; }
-    float getDryGain() const noexcept { return unpack (fadeGains.load (std::memory_order_relaxed)).dry; }
+    /** The fade as the message thread sees it: the last one it requested
+        until the audio thread has taken it up, then the audio thread's. */
+    int getFadeMode() const noexcept;
+    float getWetGain() const noexcept { return seenGains().wet; }
+    float getDryGain() const noexcept { return seenGains().dry; }
     int getFadeLength() const noexcept { return fadeLength.load (std::memory_order_relaxed); }
     bool isSilenced() const noexcept { return silenced.load (std::memory_order_acquire); }
     bool isEngaged() const noexcept { return engaged.load (std::memory_order_relaxed); }
@@ -199,11 +202,12 @@ private:
     bool finishAwaitedTables (bool wait);
     void awaitTables (bool engage);
     void recordAppliedKnobs() noexcept;
-    void setFade (int mode, float wet, float dry) noexcept;
     void setFadeLength (int length) noexcept;
     void reinitialiseClippingStages (bool background);
     bool chainMayRun (int mode) const noexcept;
-    void mixAndRamp (int mode, float* left, float* right, int numSamples) noexcept;
+    int takeFadeRequest() noexcept;
+    void publishFade() noexcept;
+    void mixAndRamp (float* left, float* right, int numSamples) noexcept;
     static int restartLength (float rate) noexcept;
 
     // Written by the audio thread in muted mode (release) and by the message
@@ -247,24 +251,58 @@ private:
     // preparation thread, or by the audio thread for an oversized block.
     std::vector<float> dryLeft, dryRight;
 
-    // The fade hand-over. Message-thread writers (updateEngage,
-    // beginOversamplingChange, timer, restart) store length, step and gains
-    // first and the mode last with release; the audio thread loads the mode
-    // with acquire at the start of a block. At the end of the block it
-    // stores its ramped gains only if they are still the ones it started
-    // from, and the next mode only if the mode is still its own (both
-    // compare-exchange), so a fade set by the message thread during the block
-    // is never overwritten. Wet and dry gains travel together in one word.
+    //==============================================================================
+    // The fade. The audio thread owns it: the mode and the crossfade of wet
+    // and dry gains change only there. The thread that controls the model
+    // (message thread; the rendering thread for an offline change) asks for
+    // a new fade through a request the audio thread takes up at the start of
+    // its next block, and sets the fade's length, which the audio thread
+    // reads every block.
+
+    /** The gains a requested fade starts from. */
+    enum class FadeStart
+    {
+        silent,     // wet 0, dry 1
+        full,       // wet 1, dry 0
+        whereFadeIs // the gains the audio thread has reached
+    };
+
     struct FadeGains
     {
         float wet, dry;
     };
 
+    // A request: a sequence number, the start and the mode in one word.
+    static std::uint32_t packRequest (std::uint32_t sequence, FadeStart start, int mode) noexcept;
+    static int requestedMode (std::uint32_t request) noexcept { return (int) (request & 0xf); }
+    static FadeStart requestedStart (std::uint32_t request) noexcept { return (FadeStart) ((request >> 4) & 0xf); }
+    static std::uint32_t requestSequence (std::uint32_t request) noexcept { return request >> 8; }
+
+    /** Asks the audio thread for mode, starting from start. Controlling thread. */
+    void requestFade (int mode, FadeStart start = FadeStart::silent) noexcept;
+    bool requestPending (std::uint32_t request) const noexcept;
+    FadeGains seenGains() const noexcept;
     static std::uint64_t pack (FadeGains gains) noexcept;
     static FadeGains unpack (std::uint64_t word) noexcept;
 
+    // Written by the controlling thread (release), read by the audio thread
+    // (acquire) at the start of each block.
+    std::atomic<std::uint32_t> fadeRequest { packRequest (0, FadeStart::silent, bypassed) };
+
+    // Written by the audio thread (release) once it has taken a request up;
+    // read by the controlling thread to tell a pending request.
+    std::atomic<std::uint32_t> takenRequestSequence { 0 };
+
+    // The audio thread's fade, published for the controlling thread: the
+    // mode (release) and both gains in one word (relaxed, for inspection).
     std::atomic<int> fadeMode { bypassed };
+    std::atomic<std::uint64_t> fadeGains { pack ({ 0.0f, 1.0f }) };
+
+    // Written by the controlling thread; read by the audio thread every block.
     std::atomic<int> fadeLength { 4096 };
     std::atomic<float> fadeStep { 1.0f / 4096.0f };
-    std::atomic<std::uint64_t> fadeGains { pack ({ 0.0f, 1.0f }) };
+
+    // Audio thread only.
+    int audioFadeMode = bypassed;
+    GainCrossfade crossfade;
 };

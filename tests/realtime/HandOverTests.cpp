@@ -4,6 +4,7 @@
 // timer and the models' own timers fire in between. Run under
 // ThreadSanitizer this proves the hand-over race-free; in any build it
 // proves the output stays finite and bounded.
+#include "circuits/BigMuffFuzz.h"
 #include "circuits/CircuitModel.h"
 #include "shell/OndrelQX2718AudioProcessor.h"
 #include "support/MessageLoop.h"
@@ -11,10 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -229,4 +232,65 @@ TEST (ThreadHandOver, ClosingTheLastInstanceWhileItsTablesAreBeingMadeIsSafe)
 
     EXPECT_GT (peak, 0.0f);
 }
+}
+
+TEST (ThreadHandOver, EveryFadeRequestReachesARunningAudioThread)
+{
+    // The controlling thread bypasses, engages and changes the factor while
+    // the audio thread runs blocks; whatever the timing, the circuit ends in
+    // the state last asked for (no request is lost or undone).
+    auto model = std::make_unique<BigMuffFuzz>();
+    model->prepare ({ 48000.0f, 64, 0.5f, 0.5f, 0.5f, 0 });
+
+    std::atomic<bool> running { true };
+    std::atomic<int> nonFinite { 0 };
+    std::thread audio ([&]
+                       {
+                           std::vector<float> left (64), right (64);
+                           double phase = 0.0;
+                           while (running.load (std::memory_order_relaxed))
+                           {
+                               for (int i = 0; i < 64; ++i, phase += 0.0627)
+                                   left[(size_t) i] = right[(size_t) i] = 0.4f * (float) std::sin (phase);
+                               model->processStereo (left.data(), right.data(), 64);
+                               for (int i = 0; i < 64; ++i)
+                                   if (! std::isfinite (left[(size_t) i]) || ! std::isfinite (right[(size_t) i]))
+                                       nonFinite.fetch_add (1, std::memory_order_relaxed);
+                           } });
+
+    juce::Random random (0x5eed);
+    bool engaged = true;
+
+    for (int round = 0; round < 200; ++round)
+    {
+        if (random.nextInt (3) == 0)
+        {
+            model->setParameter (4, (float) random.nextInt (4) / 3.0f);
+            model->applyParameter (4);
+        }
+        else
+        {
+            engaged = random.nextBool();
+            model->setParameter (0, engaged ? 1.0f : 0.0f);
+            model->applyParameter (0);
+        }
+
+        std::this_thread::sleep_for (std::chrono::microseconds (random.nextInt (400)));
+        model->timerCallback();
+    }
+
+    running.store (false, std::memory_order_relaxed);
+    audio.join();
+
+    // Let the last fades and any pending change finish on this thread.
+    std::vector<float> block (64, 0.1f);
+    for (int i = 0; i < 1000; ++i)
+    {
+        model->processMono (block.data(), 64);
+        model->timerCallback();
+    }
+
+    EXPECT_EQ (nonFinite.load(), 0);
+    EXPECT_EQ (model->getFadeMode(), engaged ? CircuitModel::active : CircuitModel::bypassed);
+    EXPECT_EQ (model->isEngaged(), engaged);
 }
