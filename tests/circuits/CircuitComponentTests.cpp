@@ -6,6 +6,7 @@
 #include "circuits/BigMuff227SustainStage.h"
 #include "circuits/BigMuff227ToneStage.h"
 #include "circuits/BigMuffSustainStage.h"
+#include "circuits/BigMuffToneStage.h"
 #include "circuits/IFZ5FirstStage.h"
 #include "circuits/IFZ5GainStage.h"
 #include "circuits/IFZ5SecondStage.h"
@@ -26,17 +27,22 @@ namespace
 // of a few multiplications.
 constexpr double productTolerance = 1e-12;
 
+// A coefficient written to twelve significant digits is within half a unit
+// of its twelfth digit of the exact value.
+constexpr double twelveDigitTolerance = 5e-12;
+
 struct LiteralCase
 {
     const char* name;
     double literal;
     double fromComponents;
+    double tolerance = productTolerance;
 };
 
 void expectAllMatch (const std::vector<LiteralCase>& cases)
 {
     for (const auto& c : cases)
-        EXPECT_NEAR (c.literal, c.fromComponents, std::abs (c.fromComponents) * productTolerance) << c.name;
+        EXPECT_NEAR (c.literal, c.fromComponents, std::abs (c.fromComponents) * c.tolerance) << c.name;
 }
 }
 
@@ -56,6 +62,30 @@ TEST (CircuitComponents, BigFuzzSustainCoefficientsAreTheirComponentProducts)
         { "b1PerOhm", S::b1PerOhm, (C::r2 + C::r3) * C::c1 },
         { "b1Fixed", S::b1Fixed, (C::r2 + C::r3) * C::c1 * C::r1 },
         { "a0 parts", 622047.0, C::r1 + C::r2 + C::r3 },
+    });
+}
+
+TEST (CircuitComponents, BigFuzzToneCoefficientsAreTheirComponentProducts)
+{
+    using S = BigMuffToneStage;
+    using C = S::Components;
+    const double rl = C::load;
+    expectAllMatch ({
+        { "a1PerRaRb", S::a1PerRaRb, C::c1 + C::c2 },
+        { "a1PerRa", S::a1PerRa, (C::c1 + C::c2) * (C::r2 + rl), twelveDigitTolerance },
+        { "a1PerRb", S::a1PerRb, (C::c1 + C::c2) * rl + C::c3 * C::r2 + C::c1 * C::r1, twelveDigitTolerance },
+        { "a1Fixed", S::a1Fixed, (C::c2 + C::c3) * C::r2 * rl + C::c1 * (C::r1 * C::r2 + C::r1 * rl + C::r2 * rl), twelveDigitTolerance },
+        { "a2PerRaRb", S::a2PerRaRb, C::c2 * C::c3 * C::r2 + C::c1 * C::c2 * C::r1 + C::c1 * C::c3 * C::r2 },
+        { "a2PerRa", S::a2PerRa, C::c2 * C::c3 * C::r2 * rl + C::c1 * C::c2 * C::r1 * (C::r2 + rl) + C::c1 * C::c3 * C::r2 * rl },
+        { "a2PerRb", S::a2PerRb, C::c2 * C::c3 * C::r2 * rl + C::c1 * C::c2 * C::r1 * rl + C::c1 * C::c3 * C::r2 * (C::r1 + rl) },
+        { "a2Fixed", S::a2Fixed, (C::c2 + C::c3) * C::c1 * C::r1 * C::r2 * rl },
+        { "a3PerRaRb", S::a3PerRaRb, C::c1 * C::c2 * C::c3 * C::r1 * C::r2 },
+        { "a3PerOhm", S::a3PerOhm, C::c1 * C::c2 * C::c3 * C::r1 * C::r2 * rl },
+        { "b1Rate", S::b1Rate, 1.0 / (rl * C::c1) },
+        { "b1Fixed", S::b1Fixed, (C::c1 + C::c3) * C::r2 * rl },
+        { "b2PerRa", S::b2PerRa, C::c3 * C::r2 * rl * (C::c1 + C::c2) },
+        { "b2PerRb", S::b2PerRb, C::c3 * C::r2 * rl * C::c1 },
+        { "b2Fixed", S::b2Fixed, C::c3 * C::r2 * rl * C::c1 * C::r1 },
     });
 }
 
