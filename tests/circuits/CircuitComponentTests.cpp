@@ -13,6 +13,7 @@
 #include "circuits/PFCreamStage.h"
 #include "circuits/PFInputStage.h"
 #include "circuits/PFPostGainStage.h"
+#include "circuits/PFToneStage.h"
 #include "circuits/ToneBenderGainStage.h"
 #include "circuits/ToneBenderToneVolumeStage.h"
 
@@ -129,6 +130,29 @@ TEST (CircuitComponents, SustainerFuzzFixedStagesAreTheirComponentProducts)
         { "post-gain a1", P::a1, PC::r1 * PC::c1 + PC::r2 * PC::c2 },
         { "post-gain a2", P::a2, PC::r1 * PC::c1 * PC::r2 * PC::c2 },
         { "post-gain b1", P::b1, -PC::r2 * PC::c1 },
+    });
+}
+
+TEST (CircuitComponents, SustainerFuzzToneCoefficientsAreTheirComponentProducts)
+{
+    using S = PFToneStage;
+    using C = S::Components;
+    const double lowPassTau = C::r1 * C::c2, highPassTau = C::r2 * C::c3;
+    expectAllMatch ({
+        { "a1PerPairs", S::a1PerPairs, C::c1 + C::c2 },
+        { "a1PerRa", S::a1PerRa, (C::c1 + C::c2) * C::r2 },
+        { "a1PerRb", S::a1PerRb, highPassTau + C::c1 * C::r1 },
+        { "a1PerVolume", S::a1PerVolume, (C::c2 + C::c3) * C::r2 + C::c1 * (C::r1 + C::r2) },
+        { "a1Fixed", S::a1Fixed, C::c1 * C::r1 * C::r2 },
+        { "a2PerPairs", S::a2PerPairs, C::c2 * highPassTau + C::c1 * lowPassTau + C::c1 * highPassTau },
+        { "a2PerRa", S::a2PerRa, C::c1 * lowPassTau * C::r2 },
+        { "a2PerRb", S::a2PerRb, C::c1 * highPassTau * C::r1 },
+        { "a2PerVolume", S::a2PerVolume, (C::c2 + C::c3) * C::c1 * C::r1 * C::r2 },
+        { "a3PerPairs", S::a3PerPairs, C::c1 * lowPassTau * highPassTau },
+        { "b1Fixed", S::b1Fixed, (C::c1 + C::c3) * C::r2 },
+        { "b2PerRa", S::b2PerRa, highPassTau * (C::c1 + C::c2) },
+        { "b2PerRb", S::b2PerRb, highPassTau * C::c1 },
+        { "b2Fixed", S::b2Fixed, highPassTau * C::c1 * C::r1 },
     });
 }
 
