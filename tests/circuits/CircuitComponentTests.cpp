@@ -10,6 +10,7 @@
 #include "circuits/IFZ5FirstStage.h"
 #include "circuits/IFZ5GainStage.h"
 #include "circuits/IFZ5SecondStage.h"
+#include "circuits/IFZ5ToneStage.h"
 #include "circuits/PFCreamStage.h"
 #include "circuits/PFInputStage.h"
 #include "circuits/PFPostGainStage.h"
@@ -216,6 +217,46 @@ TEST (CircuitComponents, VintageFuzzCoefficientsAreTheirComponentProducts)
         { "second a1", S::a1, SC::r1 * SC::c1 + SC::r2 * SC::c2 },
         { "second a2", S::a2, SC::r1 * SC::c1 * SC::r2 * SC::c2 },
         { "second b1", S::b1, -SC::r2 * SC::c1 },
+    });
+}
+
+TEST (CircuitComponents, VintageFuzzToneCoefficientsAreTheirComponentProducts)
+{
+    using S = IFZ5ToneStage;
+    using C = S::Components;
+    const double legCaps = C::c1 + C::c2 + C::c3;
+    const double m = C::c1 * (C::r1 * C::c2 + C::r2 * C::c3) + C::c2 * C::c3 * (C::r1 + C::r2);
+    const double pairs = C::c1 * C::c2 + C::c1 * C::c3 + C::c2 * C::c3;
+    const double firstOrder = C::c1 * (C::r1 + C::r2) + C::c2 * C::r2 + C::c3 * C::r1;
+    const double capsR1R2 = C::c1 * C::c2 * C::c3 * C::c4 * C::r1 * C::r2;
+    expectAllMatch ({
+        { "a1PerRaQ", S::a1PerRaQ, legCaps },
+        { "a1PerRbQ", S::a1PerRbQ, legCaps + C::c4 },
+        { "a1PerRa", S::a1PerRa, legCaps * C::r3 },
+        { "a1PerRb", S::a1PerRb, (legCaps + C::c4) * C::r3 },
+        { "a1PerQ", S::a1PerQ, firstOrder + C::c4 * (C::r2 + C::r3) },
+        { "a1Fixed", S::a1Fixed, (firstOrder + C::c4 * C::r2) * C::r3 },
+        { "a2PerRaRbQ", S::a2PerRaRbQ, C::c4 * legCaps },
+        { "a2PerRaRb", S::a2PerRaRb, C::c4 * legCaps * C::r3 },
+        { "a2PerRaQ", S::a2PerRaQ, m + C::c4 * legCaps * (C::r2 + C::r3) },
+        { "a2PerRbQ", S::a2PerRbQ, m + C::c4 * ((C::c1 + C::c3) * C::r1 + C::c3 * C::r2 + legCaps * C::r3) },
+        { "a2PerRa", S::a2PerRa, (m + C::c4 * legCaps * C::r2) * C::r3 },
+        { "a2PerRb", S::a2PerRb, (m + C::c4 * ((C::c1 + C::c3) * C::r1 + C::c3 * C::r2)) * C::r3 },
+        { "a2PerQ", S::a2PerQ, C::r1 * C::r2 * (pairs + C::c1 * C::c4 + C::c3 * C::c4) + C::c4 * C::r3 * firstOrder },
+        { "a2Fixed", S::a2Fixed, C::r1 * C::r2 * C::r3 * (pairs + C::c1 * C::c4 + C::c3 * C::c4) },
+        { "a3PerRaRbQ", S::a3PerRaRbQ, C::c4 * m },
+        { "a3PerRaRb", S::a3PerRaRb, C::c4 * m * C::r3 },
+        { "a3PerRaQ", S::a3PerRaQ, C::c2 * C::r1 * C::r2 * (C::c1 * C::c3 + C::c1 * C::c4 + C::c3 * C::c4) + C::c4 * m * C::r3 },
+        { "a3PerRbQ", S::a3PerRbQ, C::c1 * C::c3 * C::r1 * C::r2 * (C::c2 + C::c4) + C::c4 * m * C::r3 },
+        { "a3PerRa", S::a3PerRa, C::c2 * C::r1 * C::r2 * C::r3 * (C::c1 * C::c3 + C::c1 * C::c4 + C::c3 * C::c4) },
+        { "a3PerRb", S::a3PerRb, C::c1 * C::c3 * C::r1 * C::r2 * C::r3 * (C::c2 + C::c4) },
+        { "a3PerQ", S::a3PerQ, C::c4 * C::r1 * C::r2 * C::r3 * pairs },
+        { "a4PerRaRbQ", S::a4PerRaRbQ, capsR1R2 },
+        { "a4PerPair", S::a4PerPair, capsR1R2 * C::r3 },
+        { "b2PerRb", S::b2PerRb, C::c1 * C::c4 * C::r3 },
+        { "b2Fixed", S::b2Fixed, C::c1 * C::c4 * C::r2 * C::r3 },
+        { "b3PerOhm", S::b3PerOhm, C::c1 * C::c3 * C::c4 * C::r2 * C::r3 },
+        { "b3Fixed", S::b3Fixed, C::c1 * C::c3 * C::c4 * C::r1 * C::r2 * C::r3 },
     });
 }
 
