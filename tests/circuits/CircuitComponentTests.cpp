@@ -6,12 +6,15 @@
 #include "circuits/BigMuff227SustainStage.h"
 #include "circuits/BigMuff227ToneStage.h"
 #include "circuits/BigMuffSustainStage.h"
+#include "circuits/BigMuffToneStage.h"
 #include "circuits/IFZ5FirstStage.h"
 #include "circuits/IFZ5GainStage.h"
 #include "circuits/IFZ5SecondStage.h"
+#include "circuits/IFZ5ToneStage.h"
 #include "circuits/PFCreamStage.h"
 #include "circuits/PFInputStage.h"
 #include "circuits/PFPostGainStage.h"
+#include "circuits/PFToneStage.h"
 #include "circuits/ToneBenderGainStage.h"
 #include "circuits/ToneBenderToneVolumeStage.h"
 
@@ -26,17 +29,22 @@ namespace
 // of a few multiplications.
 constexpr double productTolerance = 1e-12;
 
+// A coefficient written to twelve significant digits is within half a unit
+// of its twelfth digit of the exact value.
+constexpr double twelveDigitTolerance = 5e-12;
+
 struct LiteralCase
 {
     const char* name;
     double literal;
     double fromComponents;
+    double tolerance = productTolerance;
 };
 
 void expectAllMatch (const std::vector<LiteralCase>& cases)
 {
     for (const auto& c : cases)
-        EXPECT_NEAR (c.literal, c.fromComponents, std::abs (c.fromComponents) * productTolerance) << c.name;
+        EXPECT_NEAR (c.literal, c.fromComponents, std::abs (c.fromComponents) * c.tolerance) << c.name;
 }
 }
 
@@ -56,6 +64,30 @@ TEST (CircuitComponents, BigFuzzSustainCoefficientsAreTheirComponentProducts)
         { "b1PerOhm", S::b1PerOhm, (C::r2 + C::r3) * C::c1 },
         { "b1Fixed", S::b1Fixed, (C::r2 + C::r3) * C::c1 * C::r1 },
         { "a0 parts", 622047.0, C::r1 + C::r2 + C::r3 },
+    });
+}
+
+TEST (CircuitComponents, BigFuzzToneCoefficientsAreTheirComponentProducts)
+{
+    using S = BigMuffToneStage;
+    using C = S::Components;
+    const double rl = C::load;
+    expectAllMatch ({
+        { "a1PerRaRb", S::a1PerRaRb, C::c1 + C::c2 },
+        { "a1PerRa", S::a1PerRa, (C::c1 + C::c2) * (C::r2 + rl), twelveDigitTolerance },
+        { "a1PerRb", S::a1PerRb, (C::c1 + C::c2) * rl + C::c3 * C::r2 + C::c1 * C::r1, twelveDigitTolerance },
+        { "a1Fixed", S::a1Fixed, (C::c2 + C::c3) * C::r2 * rl + C::c1 * (C::r1 * C::r2 + C::r1 * rl + C::r2 * rl), twelveDigitTolerance },
+        { "a2PerRaRb", S::a2PerRaRb, C::c2 * C::c3 * C::r2 + C::c1 * C::c2 * C::r1 + C::c1 * C::c3 * C::r2 },
+        { "a2PerRa", S::a2PerRa, C::c2 * C::c3 * C::r2 * rl + C::c1 * C::c2 * C::r1 * (C::r2 + rl) + C::c1 * C::c3 * C::r2 * rl },
+        { "a2PerRb", S::a2PerRb, C::c2 * C::c3 * C::r2 * rl + C::c1 * C::c2 * C::r1 * rl + C::c1 * C::c3 * C::r2 * (C::r1 + rl) },
+        { "a2Fixed", S::a2Fixed, (C::c2 + C::c3) * C::c1 * C::r1 * C::r2 * rl },
+        { "a3PerRaRb", S::a3PerRaRb, C::c1 * C::c2 * C::c3 * C::r1 * C::r2 },
+        { "a3PerOhm", S::a3PerOhm, C::c1 * C::c2 * C::c3 * C::r1 * C::r2 * rl },
+        { "b1Rate", S::b1Rate, 1.0 / (rl * C::c1) },
+        { "b1Fixed", S::b1Fixed, (C::c1 + C::c3) * C::r2 * rl },
+        { "b2PerRa", S::b2PerRa, C::c3 * C::r2 * rl * (C::c1 + C::c2) },
+        { "b2PerRb", S::b2PerRb, C::c3 * C::r2 * rl * C::c1 },
+        { "b2Fixed", S::b2Fixed, C::c3 * C::r2 * rl * C::c1 * C::r1 },
     });
 }
 
@@ -99,6 +131,29 @@ TEST (CircuitComponents, SustainerFuzzFixedStagesAreTheirComponentProducts)
         { "post-gain a1", P::a1, PC::r1 * PC::c1 + PC::r2 * PC::c2 },
         { "post-gain a2", P::a2, PC::r1 * PC::c1 * PC::r2 * PC::c2 },
         { "post-gain b1", P::b1, -PC::r2 * PC::c1 },
+    });
+}
+
+TEST (CircuitComponents, SustainerFuzzToneCoefficientsAreTheirComponentProducts)
+{
+    using S = PFToneStage;
+    using C = S::Components;
+    const double lowPassTau = C::r1 * C::c2, highPassTau = C::r2 * C::c3;
+    expectAllMatch ({
+        { "a1PerPairs", S::a1PerPairs, C::c1 + C::c2 },
+        { "a1PerRa", S::a1PerRa, (C::c1 + C::c2) * C::r2 },
+        { "a1PerRb", S::a1PerRb, highPassTau + C::c1 * C::r1 },
+        { "a1PerVolume", S::a1PerVolume, (C::c2 + C::c3) * C::r2 + C::c1 * (C::r1 + C::r2) },
+        { "a1Fixed", S::a1Fixed, C::c1 * C::r1 * C::r2 },
+        { "a2PerPairs", S::a2PerPairs, C::c2 * highPassTau + C::c1 * lowPassTau + C::c1 * highPassTau },
+        { "a2PerRa", S::a2PerRa, C::c1 * lowPassTau * C::r2 },
+        { "a2PerRb", S::a2PerRb, C::c1 * highPassTau * C::r1 },
+        { "a2PerVolume", S::a2PerVolume, (C::c2 + C::c3) * C::c1 * C::r1 * C::r2 },
+        { "a3PerPairs", S::a3PerPairs, C::c1 * lowPassTau * highPassTau },
+        { "b1Fixed", S::b1Fixed, (C::c1 + C::c3) * C::r2 },
+        { "b2PerRa", S::b2PerRa, highPassTau * (C::c1 + C::c2) },
+        { "b2PerRb", S::b2PerRb, highPassTau * C::c1 },
+        { "b2Fixed", S::b2Fixed, highPassTau * C::c1 * C::r1 },
     });
 }
 
@@ -162,6 +217,46 @@ TEST (CircuitComponents, VintageFuzzCoefficientsAreTheirComponentProducts)
         { "second a1", S::a1, SC::r1 * SC::c1 + SC::r2 * SC::c2 },
         { "second a2", S::a2, SC::r1 * SC::c1 * SC::r2 * SC::c2 },
         { "second b1", S::b1, -SC::r2 * SC::c1 },
+    });
+}
+
+TEST (CircuitComponents, VintageFuzzToneCoefficientsAreTheirComponentProducts)
+{
+    using S = IFZ5ToneStage;
+    using C = S::Components;
+    const double legCaps = C::c1 + C::c2 + C::c3;
+    const double m = C::c1 * (C::r1 * C::c2 + C::r2 * C::c3) + C::c2 * C::c3 * (C::r1 + C::r2);
+    const double pairs = C::c1 * C::c2 + C::c1 * C::c3 + C::c2 * C::c3;
+    const double firstOrder = C::c1 * (C::r1 + C::r2) + C::c2 * C::r2 + C::c3 * C::r1;
+    const double capsR1R2 = C::c1 * C::c2 * C::c3 * C::c4 * C::r1 * C::r2;
+    expectAllMatch ({
+        { "a1PerRaQ", S::a1PerRaQ, legCaps },
+        { "a1PerRbQ", S::a1PerRbQ, legCaps + C::c4 },
+        { "a1PerRa", S::a1PerRa, legCaps * C::r3 },
+        { "a1PerRb", S::a1PerRb, (legCaps + C::c4) * C::r3 },
+        { "a1PerQ", S::a1PerQ, firstOrder + C::c4 * (C::r2 + C::r3) },
+        { "a1Fixed", S::a1Fixed, (firstOrder + C::c4 * C::r2) * C::r3 },
+        { "a2PerRaRbQ", S::a2PerRaRbQ, C::c4 * legCaps },
+        { "a2PerRaRb", S::a2PerRaRb, C::c4 * legCaps * C::r3 },
+        { "a2PerRaQ", S::a2PerRaQ, m + C::c4 * legCaps * (C::r2 + C::r3) },
+        { "a2PerRbQ", S::a2PerRbQ, m + C::c4 * ((C::c1 + C::c3) * C::r1 + C::c3 * C::r2 + legCaps * C::r3) },
+        { "a2PerRa", S::a2PerRa, (m + C::c4 * legCaps * C::r2) * C::r3 },
+        { "a2PerRb", S::a2PerRb, (m + C::c4 * ((C::c1 + C::c3) * C::r1 + C::c3 * C::r2)) * C::r3 },
+        { "a2PerQ", S::a2PerQ, C::r1 * C::r2 * (pairs + C::c1 * C::c4 + C::c3 * C::c4) + C::c4 * C::r3 * firstOrder },
+        { "a2Fixed", S::a2Fixed, C::r1 * C::r2 * C::r3 * (pairs + C::c1 * C::c4 + C::c3 * C::c4) },
+        { "a3PerRaRbQ", S::a3PerRaRbQ, C::c4 * m },
+        { "a3PerRaRb", S::a3PerRaRb, C::c4 * m * C::r3 },
+        { "a3PerRaQ", S::a3PerRaQ, C::c2 * C::r1 * C::r2 * (C::c1 * C::c3 + C::c1 * C::c4 + C::c3 * C::c4) + C::c4 * m * C::r3 },
+        { "a3PerRbQ", S::a3PerRbQ, C::c1 * C::c3 * C::r1 * C::r2 * (C::c2 + C::c4) + C::c4 * m * C::r3 },
+        { "a3PerRa", S::a3PerRa, C::c2 * C::r1 * C::r2 * C::r3 * (C::c1 * C::c3 + C::c1 * C::c4 + C::c3 * C::c4) },
+        { "a3PerRb", S::a3PerRb, C::c1 * C::c3 * C::r1 * C::r2 * C::r3 * (C::c2 + C::c4) },
+        { "a3PerQ", S::a3PerQ, C::c4 * C::r1 * C::r2 * C::r3 * pairs },
+        { "a4PerRaRbQ", S::a4PerRaRbQ, capsR1R2 },
+        { "a4PerPair", S::a4PerPair, capsR1R2 * C::r3 },
+        { "b2PerRb", S::b2PerRb, C::c1 * C::c4 * C::r3 },
+        { "b2Fixed", S::b2Fixed, C::c1 * C::c4 * C::r2 * C::r3 },
+        { "b3PerOhm", S::b3PerOhm, C::c1 * C::c3 * C::c4 * C::r2 * C::r3 },
+        { "b3Fixed", S::b3Fixed, C::c1 * C::c3 * C::c4 * C::r1 * C::r2 * C::r3 },
     });
 }
 
