@@ -1,5 +1,8 @@
-// One second of stereo audio at 48 kHz through each circuit at every factor,
-// in 512-sample blocks. The counter "realtime" is seconds of audio per second.
+// One second of audio at 48 kHz through each circuit at every factor, in
+// 512- or 64-sample blocks, stereo or mono. The counter "realtime" is seconds
+// of audio per second (the whole blocks only: 47616 samples in 512-sample
+// blocks). bench/floor/compare.sh sets these figures against each circuit's
+// floor (ondrel-bench-floor).
 
 #include "circuits/BigMuff227Fuzz.h"
 #include "circuits/BigMuffFuzz.h"
@@ -15,13 +18,15 @@
 namespace
 {
 constexpr float rate = 48000.0f;
-constexpr int blockSize = 512;
 constexpr int oneSecond = 48000;
 
+/** Arguments: factor index 0 ... 3, block size, then 1 for stereo or 0 for mono. */
 template <typename Model>
 void runCircuit (benchmark::State& state)
 {
     const int factor = (int) state.range (0);
+    const int blockSize = (int) state.range (1);
+    const bool stereo = state.range (2) != 0;
     Model model;
     model.prepare ({ rate, 16384, 0.5f, 0.5f, 0.5f, factor });
 
@@ -34,8 +39,15 @@ void runCircuit (benchmark::State& state)
         for (int offset = 0; offset + blockSize <= oneSecond; offset += blockSize)
         {
             std::copy (source.begin() + offset, source.begin() + offset + blockSize, left.begin());
-            std::copy (source.begin() + offset, source.begin() + offset + blockSize, right.begin());
-            model.processStereo (left.data(), right.data(), blockSize);
+            if (stereo)
+            {
+                std::copy (source.begin() + offset, source.begin() + offset + blockSize, right.begin());
+                model.processStereo (left.data(), right.data(), blockSize);
+            }
+            else
+            {
+                model.processMono (left.data(), blockSize);
+            }
         }
         benchmark::DoNotOptimize (left.data());
     }
@@ -45,8 +57,11 @@ void runCircuit (benchmark::State& state)
 }
 }
 
-BENCHMARK_TEMPLATE (runCircuit, BigMuffFuzz)->DenseRange (0, 3)->Unit (benchmark::kMillisecond);
-BENCHMARK_TEMPLATE (runCircuit, PF)->DenseRange (0, 3)->Unit (benchmark::kMillisecond);
-BENCHMARK_TEMPLATE (runCircuit, BigMuff227Fuzz)->DenseRange (0, 3)->Unit (benchmark::kMillisecond);
-BENCHMARK_TEMPLATE (runCircuit, IFZ5)->DenseRange (0, 3)->Unit (benchmark::kMillisecond);
-BENCHMARK_TEMPLATE (runCircuit, ToneBender)->DenseRange (0, 3)->Unit (benchmark::kMillisecond);
+#define ONDREL_BENCH_CIRCUIT(Model) \
+    BENCHMARK_TEMPLATE (runCircuit, Model)->ArgsProduct ({ { 0, 1, 2, 3 }, { 512, 64 }, { 1, 0 } })->ArgNames ({ "factorIndex", "block", "stereo" })->Unit (benchmark::kMillisecond)
+
+ONDREL_BENCH_CIRCUIT (BigMuffFuzz);
+ONDREL_BENCH_CIRCUIT (PF);
+ONDREL_BENCH_CIRCUIT (BigMuff227Fuzz);
+ONDREL_BENCH_CIRCUIT (IFZ5);
+ONDREL_BENCH_CIRCUIT (ToneBender);
