@@ -144,6 +144,7 @@ private:
     {
         typename Reader::Run run;
         OversamplingHistory::Heads up, down;
+        OversamplingHistory::OutputPairs::Head outputs = 0; // mono, steady passes
     };
 
     Loop beginLoop (MonoBlock) noexcept { return { reader.beginRun(), up.firstChannelHeads(), down.firstChannelHeads() }; }
@@ -278,8 +279,21 @@ private:
             pass (block, loop, stagger, input, t, true, t >= shapeLag, t >= decimateLag, factor);
         }
 
-        for (int i = filling; i < numSamples; ++i)
-            framePasses<factor> (block, i, loop, stagger);
+        if constexpr (std::is_same_v<Value, double>)
+        {
+            if (filling < numSamples)
+            {
+                loop.outputs = monoOutputs.join (up, loop.up, down, loop.down);
+                for (int i = filling; i < numSamples; ++i)
+                    framePasses<factor> (block, i, loop, stagger);
+                monoOutputs.split (loop.outputs, up, loop.up, down, loop.down);
+            }
+        }
+        else
+        {
+            for (int i = filling; i < numSamples; ++i)
+                framePasses<factor> (block, i, loop, stagger);
+        }
 
         // Drain: shape and decimate what is still on its way.
         const int end = numSamples * factor;
@@ -347,14 +361,31 @@ private:
     template <int factor, int k, typename Block, typename Value>
     ONDREL_ALWAYS_INLINE void steadyPass (Block block, int i, Loop& loop, Stagger<Value>& stagger, Value input)
     {
-        const Value decimated = decimate (loop, stagger.toDecimate[0]);
+        if constexpr (std::is_same_v<Value, double>)
+        {
+            // In mono the second lane of a pair would idle: the two filter
+            // steps, on different sub-samples here and so independent, share
+            // one pair for their feedback sums (see OutputPairs).
+            const DoublePair filtered = monoOutputs.step<factor, k> (loop.outputs, up, loop.up, k == 0 ? input : 0.0, down, loop.down,
+                                                                     stagger.toDecimate[0], stepCoefficients);
 
-        // Sub-sample i * factor + k - decimateLag is sub-sample 0 of its frame.
-        if constexpr ((k - decimateLag) % factor == 0)
-            block.write (i + (k - decimateLag) / factor, decimated);
+            if constexpr ((k - decimateLag) % factor == 0)
+                block.write (i + (k - decimateLag) / factor, filtered.second());
 
-        Stagger<Value>::push (stagger.toDecimate, shape (loop, stagger.toShape[0]));
-        Stagger<Value>::push (stagger.toShape, interpolate<factor, k> (loop, k == 0 ? input : Block::all (0.0)));
+            Stagger<Value>::push (stagger.toDecimate, shape (loop, stagger.toShape[0]));
+            Stagger<Value>::push (stagger.toShape, filtered.first());
+        }
+        else
+        {
+            const Value decimated = decimate (loop, stagger.toDecimate[0]);
+
+            // Sub-sample i * factor + k - decimateLag is sub-sample 0 of its frame.
+            if constexpr ((k - decimateLag) % factor == 0)
+                block.write (i + (k - decimateLag) / factor, decimated);
+
+            Stagger<Value>::push (stagger.toDecimate, shape (loop, stagger.toShape[0]));
+            Stagger<Value>::push (stagger.toShape, interpolate<factor, k> (loop, k == 0 ? input : Block::all (0.0)));
+        }
     }
 
 public:
@@ -395,6 +426,8 @@ public:
 private:
     template <typename Value>
     using Lanes = std::conditional_t<std::is_same_v<Value, double>, MonoBlock, StereoBlock>;
+
+    OversamplingHistory::OutputPairs monoOutputs; // both filters' outputs while a mono block runs steadily
 
     const char* tablePrefix;
     const double inputGain;

@@ -104,23 +104,80 @@ public:
     template <int factor = 1, int phase = 0>
     ONDREL_ALWAYS_INLINE double stepFirst (Heads& heads, double input, const OversamplingStepCoefficients& c) noexcept
     {
-        const int h = heads.x = previousSlot (heads.x, inputTaps);
-        double* xp = x[h];
-        xp[0] = xp[2 * inputTaps] = input;
+        const double sum = firstNumerator<factor, phase> (heads, input, c);
         const double* yp = y[heads.y];
-
-        const auto xs = [xp] (int k)
-        { return xp[2 * k]; };
         const double result = closeStep (
-            numerator<factor, phase, 0, false> (0.0, xs, c.b),
-            [yp] (int k)
+            sum, [yp] (int k)
             { return yp[2 * (k - 1)]; },
             c.a);
 
-        const int g = heads.y = previousSlot (heads.y, outputTaps);
-        y[g][0] = y[g + outputTaps][0] = result;
+        storeFirst (heads, result);
         return result;
     }
+
+    /** Channel 0's outputs of two filters with the same coefficients side
+        by side, for a run of mono steps of both: the two feedback sums then
+        run in the lanes of one pair, reading one register per tap as a
+        stereo step does, with the lane a stereo step gives channel 1. Each
+        lane does the operations of its own stepFirst in the same order, so
+        the results are bit for bit those of the two steps. join takes the
+        outputs over from the histories, split hands them back; in between
+        the histories' own outputs of channel 0 are stale. Channel 1 is not
+        touched, so stereo steps may follow the split. */
+    class OutputPairs
+    {
+    public:
+        /** Where the newest pair sits. */
+        using Head = int;
+
+        Head join (const OversamplingHistory& first, Heads firstHeads, const OversamplingHistory& second, Heads secondHeads) noexcept
+        {
+            for (int k = 0; k < outputTaps; ++k)
+            {
+                y[k][0] = y[k + outputTaps][0] = first.y[firstHeads.y + k][0];
+                y[k][1] = y[k + outputTaps][1] = second.y[secondHeads.y + k][0];
+            }
+
+            return 0;
+        }
+
+        /** Writes the outputs back where the histories' heads (which the
+            steps here leave as they are) expect them. */
+        void split (Head head, OversamplingHistory& first, Heads firstHeads, OversamplingHistory& second, Heads secondHeads) const noexcept
+        {
+            for (int k = 0; k < outputTaps; ++k)
+            {
+                const int f = (firstHeads.y + k) % outputTaps;
+                const int s = (secondHeads.y + k) % outputTaps;
+                first.y[f][0] = first.y[f + outputTaps][0] = y[head + k][0];
+                second.y[s][0] = second.y[s + outputTaps][0] = y[head + k][1];
+            }
+        }
+
+        /** One step of each: `first` zero-stuffed as in stepFirst, `second`
+            reading every tap; returns both outputs. */
+        template <int factor, int phase>
+        ONDREL_ALWAYS_INLINE DoublePair step (Head& head, OversamplingHistory& first, Heads& firstHeads, double firstInput,
+                                              OversamplingHistory& second, Heads& secondHeads, double secondInput,
+                                              const OversamplingStepCoefficients& c) noexcept
+        {
+            const double firstSum = first.firstNumerator<factor, phase> (firstHeads, firstInput, c);
+            const double secondSum = second.firstNumerator<1, 0> (secondHeads, secondInput, c);
+            const double* yp = y[head];
+            const DoublePair result = closeStep (
+                DoublePair::of (firstSum, secondSum), [yp] (int k)
+                { return DoublePair::load (yp + 2 * (k - 1)); },
+                c.aBoth);
+
+            const int g = head = previousSlot (head, outputTaps);
+            result.store (y[g]);
+            result.store (y[g + outputTaps]);
+            return result;
+        }
+
+    private:
+        alignas (16) double y[2 * outputTaps][2] {};
+    };
 
     /** One filter step of both channels with the same coefficients; the
         heads must come from pairHeads. Zero-stuffed input as in stepFirst. */
@@ -166,6 +223,27 @@ public:
 
 private:
     ONDREL_ALWAYS_INLINE static int previousSlot (int head, int size) noexcept { return head == 0 ? size - 1 : head - 1; }
+
+    /** Channel 0's part of a step before the feedback: the input into the
+        history, then the numerator. */
+    template <int factor, int phase>
+    ONDREL_ALWAYS_INLINE double firstNumerator (Heads& heads, double input, const OversamplingStepCoefficients& c) noexcept
+    {
+        const int h = heads.x = previousSlot (heads.x, inputTaps);
+        double* xp = x[h];
+        xp[0] = xp[2 * inputTaps] = input;
+
+        const auto xs = [xp] (int k)
+        { return xp[2 * k]; };
+        return numerator<factor, phase, 0, false> (0.0, xs, c.b);
+    }
+
+    /** Channel 0's new output into the history. */
+    ONDREL_ALWAYS_INLINE void storeFirst (Heads& heads, double output) noexcept
+    {
+        const int g = heads.y = previousSlot (heads.y, outputTaps);
+        y[g][0] = y[g + outputTaps][0] = output;
+    }
 
     /** The step's arithmetic after the numerator, for one channel (double)
         or both (DoublePair): the feedback terms one by one, then the
