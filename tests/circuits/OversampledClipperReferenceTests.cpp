@@ -102,7 +102,11 @@ struct ReferenceClipper
 };
 }
 
-TEST (OversampledClipperReference, EveryFactorMonoAndStereoMatchesThePlainComputationBitForBit)
+/** Every factor over blocks of every size, the stage against the reference
+    sample by sample; `isMono (call)` says which calls (counted from 1) are
+    mono, moving channel 0 alone as a host may. */
+template <typename MonoCalls>
+void checkEveryFactor (MonoCalls isMono)
 {
     for (int factorIndex = 0; factorIndex <= 3; ++factorIndex)
     {
@@ -128,8 +132,7 @@ TEST (OversampledClipperReference, EveryFactorMonoAndStereoMatchesThePlainComput
                     right[(size_t) i] = (float) (0.1 * std::sin (2.0 * M_PI * 330.0 * t + 0.5));
                 }
 
-                // Mono calls in between move channel 0 alone, as a host may.
-                const bool mono = ++call % 3 == 0;
+                const bool mono = isMono (++call);
                 std::vector<float> expectedLeft ((size_t) n), expectedRight ((size_t) n);
                 for (int i = 0; i < n; ++i)
                 {
@@ -161,4 +164,18 @@ TEST (OversampledClipperReference, EveryFactorMonoAndStereoMatchesThePlainComput
 
         EXPECT_GT (loudest, 0.1f) << "factor " << (1 << factorIndex);
     }
+}
+
+TEST (OversampledClipperReference, EveryFactorMonoAndStereoMatchesThePlainComputationBitForBit)
+{
+    checkEveryFactor ([] (int call)
+                      { return call % 3 == 0; });
+}
+
+TEST (OversampledClipperReference, RunsOfMonoBlocksBetweenStereoOnesMatchThePlainComputationBitForBit)
+{
+    // Mono blocks in a row keep the mono filter state to themselves from
+    // one block to the next; the stereo blocks after them take it back.
+    checkEveryFactor ([] (int call)
+                      { return call % 5 >= 2; });
 }
