@@ -4,6 +4,7 @@
 #include "dsp/OversamplingFilter.h"
 
 #include <type_traits>
+#include <utility>
 
 /** Dry-path alignment: the clipping stages' interpolation and decimation
     filters without the nonlinearity, so the dry signal gets the same delay
@@ -18,6 +19,7 @@ public:
     {
         up.clear();
         down.clear();
+        stuffedAtIndex = anyFactor;
     }
 
     /** Zeroes both coefficient arrays (filters off). */
@@ -34,30 +36,19 @@ public:
         const int requested = requestedIndex < 0 ? 0 : (requestedIndex > 3 ? 3 : requestedIndex);
         effectiveIndex = OversamplingFilter::limitIndex (requested, sampleRate);
         OversamplingFilter::loadSet (effectiveIndex, numerator, denominator);
+
+        // Histories kept from another factor hold that factor's zero-stuffing.
+        if (stuffedAtIndex != anyFactor && stuffedAtIndex != effectiveIndex)
+            stuffedAtIndex = mixedFactors;
         stepCoefficients.load (numerator, denominator);
     }
 
-    void processMono (float* samples, int numSamples) override
-    {
-        if (effectiveIndex == 0)
-            return;
-
-        for (int i = 0; i < numSamples; ++i)
-            samples[i] = (float) alignFrame<double> ((double) samples[i]);
-    }
+    void processMono (float* samples, int numSamples) override { align (MonoBlock { samples }, numSamples); }
 
     /** Both channels together: left through channel 0, right through channel 1. */
     void processStereo (float* left, float* right, int numSamples) override
     {
-        if (effectiveIndex == 0)
-            return;
-
-        for (int i = 0; i < numSamples; ++i)
-        {
-            const DoublePair out = alignFrame<DoublePair> (DoublePair::of ((double) left[i], (double) right[i]));
-            left[i] = (float) out.first();
-            right[i] = (float) out.second();
-        }
+        align (StereoBlock { left, right }, numSamples);
     }
 
     int getEffectiveIndex() const { return effectiveIndex; }
@@ -66,41 +57,114 @@ public:
     int requestedIndex = 0;
 
 private:
-    /** One host-rate frame: sub-sample 0 is the input times the factor, the
-        others zero; each goes through interpolation then decimation, and
-        the decimated sub-sample 0 is kept. */
-    template <typename T>
-    T alignFrame (T input)
+    // The block in place, one channel (channel 0 of the histories) or both.
+    struct MonoBlock
     {
-        const int factor = 1 << effectiveIndex;
-        T kept {};
+        float* samples;
 
-        for (int s = 0; s < factor; ++s)
+        using Value = double;
+        Value read (int i) const noexcept { return (double) samples[i]; }
+        void write (int i, Value v) const noexcept { samples[i] = (float) v; }
+        static Value all (double v) noexcept { return v; }
+        static OversamplingHistory::Heads heads (OversamplingHistory& h) noexcept { return h.firstChannelHeads(); }
+        static void keep (OversamplingHistory& h, OversamplingHistory::Heads heads) noexcept { h.setFirstChannelHeads (heads); }
+
+        template <int factor, int phase>
+        static Value step (OversamplingHistory& h, OversamplingHistory::Heads& heads, Value x, const OversamplingStepCoefficients& c) noexcept
         {
-            const T stuffed = s == 0 ? input * splat<T> ((double) factor) : splat<T> (0.0);
-            const T interpolated = step (up, stuffed);
-            const T decimated = step (down, interpolated);
-
-            if (s == 0)
-                kept = decimated;
+            return h.stepFirst<factor, phase> (heads, x, c);
         }
+    };
 
+    struct StereoBlock
+    {
+        float* left;
+        float* right;
+
+        using Value = DoublePair;
+        Value read (int i) const noexcept { return DoublePair::of ((double) left[i], (double) right[i]); }
+        void write (int i, Value v) const noexcept
+        {
+            left[i] = (float) v.first();
+            right[i] = (float) v.second();
+        }
+        static Value all (double v) noexcept { return DoublePair::both (v); }
+        static OversamplingHistory::Heads heads (OversamplingHistory& h) noexcept { return h.pairHeads(); }
+        static void keep (OversamplingHistory& h, OversamplingHistory::Heads heads) noexcept { h.setPairHeads (heads); }
+
+        template <int factor, int phase>
+        static Value step (OversamplingHistory& h, OversamplingHistory::Heads& heads, Value x, const OversamplingStepCoefficients& c) noexcept
+        {
+            return h.stepBoth<factor, phase> (heads, x, c);
+        }
+    };
+
+    template <typename Block>
+    void align (Block block, int numSamples)
+    {
+        // While the histories hold only this factor's zero-stuffing, an
+        // interpolation step reads only the taps that can be non-zero (bit
+        // for bit the same, see OversamplingHistory::stepFirst); otherwise
+        // it reads them all.
+        if (stuffedAtIndex == anyFactor && effectiveIndex != 0)
+            stuffedAtIndex = effectiveIndex;
+
+        const bool sparse = stuffedAtIndex == effectiveIndex;
+
+        switch (effectiveIndex)
+        {
+            case 1: sparse ? alignFrames<2, 2> (block, numSamples) : alignFrames<2, 1> (block, numSamples); break;
+            case 2: sparse ? alignFrames<4, 4> (block, numSamples) : alignFrames<4, 1> (block, numSamples); break;
+            case 3: sparse ? alignFrames<8, 8> (block, numSamples) : alignFrames<8, 1> (block, numSamples); break;
+            default: break;
+        }
+    }
+
+    /** Every host-rate frame: sub-sample 0 is the input times the factor,
+        the others zero; each goes through interpolation then decimation,
+        and the decimated sub-sample 0 is kept. The sub-samples of a frame
+        are written out, so the processor can overlap one sub-sample's
+        interpolation with the previous one's decimation (the two
+        recursions are independent); every step keeps its arithmetic. */
+    template <int factor, int stuffing, typename Block>
+    void alignFrames (Block block, int numSamples)
+    {
+        auto upHeads = Block::heads (up);
+        auto downHeads = Block::heads (down);
+
+        for (int i = 0; i < numSamples; ++i)
+            block.write (i, frame<factor, stuffing, Block> (upHeads, downHeads, block.read (i) * Block::all ((double) factor),
+                                                            std::make_integer_sequence<int, factor> {}));
+
+        Block::keep (up, upHeads);
+        Block::keep (down, downHeads);
+    }
+
+    template <int factor, int stuffing, typename Block, int... s>
+    ONDREL_ALWAYS_INLINE typename Block::Value frame (OversamplingHistory::Heads& upHeads, OversamplingHistory::Heads& downHeads,
+                                                      typename Block::Value input, std::integer_sequence<int, s...>) noexcept
+    {
+        typename Block::Value kept {};
+        ((subSample<stuffing, s % stuffing, Block> (upHeads, downHeads, s == 0 ? input : Block::all (0.0), s == 0 ? &kept : nullptr)), ...);
         return kept;
     }
 
-    template <typename T>
-    static T splat (double value) noexcept
+    template <int stuffing, int phase, typename Block>
+    ONDREL_ALWAYS_INLINE void subSample (OversamplingHistory::Heads& upHeads, OversamplingHistory::Heads& downHeads,
+                                         typename Block::Value stuffed, typename Block::Value* kept) noexcept
     {
-        if constexpr (std::is_same_v<T, double>)
-            return value;
-        else
-            return DoublePair::both (value);
+        const auto interpolated = Block::template step<stuffing, phase> (up, upHeads, stuffed, stepCoefficients);
+        const auto decimated = Block::template step<1, 0> (down, downHeads, interpolated, stepCoefficients);
+
+        if (kept != nullptr)
+            *kept = decimated;
     }
 
-    double step (OversamplingHistory& history, double x) noexcept { return history.stepFirst (x, stepCoefficients); }
-    DoublePair step (OversamplingHistory& history, DoublePair x) noexcept { return history.stepBoth (x, stepCoefficients); }
-
     int effectiveIndex = 0;
+    // The factor index whose zero-stuffing alone the histories hold.
+    static constexpr int anyFactor = -1;    // cleared: they hold none yet
+    static constexpr int mixedFactors = -2; // kept across a change of factor
+    int stuffedAtIndex = anyFactor;
     double numerator[15] {};
     double denominator[15] {};
     OversamplingStepCoefficients stepCoefficients; // the loaded set as the steps read it

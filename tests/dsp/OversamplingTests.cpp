@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <type_traits>
 #include <vector>
 
 namespace
@@ -63,6 +65,128 @@ TEST (OversamplingAlignment, ImpulseAtTwoTimesIsTheFilterPairAtTheDoubleRate)
         }
         ASSERT_NEAR (block[(size_t) n], kept, responseTolerance) << n;
     }
+}
+
+/** The alignment composed step by step from the filters' single steps,
+    every tap read, as the definition of what a block must give. */
+struct StepwiseAlignment
+{
+    void load (int index)
+    {
+        double numerator[15], denominator[15];
+        OversamplingFilter::loadSet (index, numerator, denominator);
+        coefficients.load (numerator, denominator);
+        factor = 1 << index;
+    }
+
+    template <typename T>
+    T frame (T input)
+    {
+        T kept {};
+        for (int s = 0; s < factor; ++s)
+        {
+            const T stuffed = s == 0 ? input * all<T> ((double) factor) : all<T> (0.0);
+            const T decimated = step (down, step (up, stuffed));
+            if (s == 0)
+                kept = decimated;
+        }
+        return kept;
+    }
+
+    template <typename T>
+    static T all (double v)
+    {
+        if constexpr (std::is_same_v<T, double>)
+            return v;
+        else
+            return DoublePair::both (v);
+    }
+
+    double step (OversamplingHistory& h, double x) { return h.stepFirst (x, coefficients); }
+    DoublePair step (OversamplingHistory& h, DoublePair x) { return h.stepBoth (x, coefficients); }
+
+    OversamplingStepCoefficients coefficients;
+    OversamplingHistory up, down;
+    int factor = 1;
+};
+
+/** Runs blocks of changing sizes, stereo and mono in turn, through both and
+    expects the same bits. */
+void expectSameBlocks (OversamplingAlignment& alignment, StepwiseAlignment& reference, unsigned seed)
+{
+    std::uint32_t state = seed;
+    const auto next = [&state]
+    {
+        state = state * 1664525u + 1013904223u;
+        return (float) ((double) (state >> 8) / 16777216.0 - 0.5);
+    };
+
+    int frame = 0;
+    for (int size : { 1, 7, 64, 3, 128, 2, 33 })
+        for (bool stereo : { true, false })
+        {
+            std::vector<float> left ((size_t) size), right ((size_t) size);
+            for (int i = 0; i < size; ++i)
+            {
+                left[(size_t) i] = next();
+                right[(size_t) i] = next();
+            }
+
+            auto expectedLeft = left, expectedRight = right;
+            for (int i = 0; i < size; ++i)
+            {
+                if (stereo)
+                {
+                    const auto out = reference.frame (DoublePair::of (expectedLeft[(size_t) i], expectedRight[(size_t) i]));
+                    expectedLeft[(size_t) i] = (float) out.first();
+                    expectedRight[(size_t) i] = (float) out.second();
+                }
+                else
+                {
+                    expectedLeft[(size_t) i] = (float) reference.frame ((double) expectedLeft[(size_t) i]);
+                }
+            }
+
+            if (stereo)
+                alignment.processStereo (left.data(), right.data(), size);
+            else
+                alignment.processMono (left.data(), size);
+
+            for (int i = 0; i < size; ++i, ++frame)
+            {
+                ASSERT_EQ (left[(size_t) i], expectedLeft[(size_t) i]) << "frame " << frame;
+                if (stereo)
+                {
+                    ASSERT_EQ (right[(size_t) i], expectedRight[(size_t) i]) << "frame " << frame;
+                }
+            }
+        }
+}
+
+TEST (OversamplingAlignment, BlocksGiveTheBitsOfTheFilterStepsAtEveryFactor)
+{
+    for (int index = 1; index <= 3; ++index)
+    {
+        auto alignment = makeAlignment (48000.0f, index);
+        StepwiseAlignment reference;
+        reference.load (index);
+        expectSameBlocks (alignment, reference, (unsigned) index);
+    }
+}
+
+TEST (OversamplingAlignment, AChangeOfFactorKeepingTheHistoriesStillGivesTheFilterSteps)
+{
+    // Histories kept from 2x hold non-zero inputs on every other step, which
+    // an 8x step that read only its own zero-stuffing's taps would miss.
+    auto alignment = makeAlignment (48000.0f, 1);
+    StepwiseAlignment reference;
+    reference.load (1);
+    expectSameBlocks (alignment, reference, 7u);
+
+    alignment.requestedIndex = 3;
+    alignment.updateCoefficients();
+    reference.load (3);
+    expectSameBlocks (alignment, reference, 8u);
 }
 
 TEST (OversamplingAlignment, DcSettlesToTheInputAtEveryIndex)
