@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/BlockLanes.h"
 #include "dsp/FxModuleBase.h"
 #include "dsp/OpampLimiter.h"
 #include "dsp/OversamplingBase2.h"
@@ -114,30 +115,8 @@ protected:
 
 private:
     // The block in place, one channel (double) or both together (DoublePair).
-    struct MonoBlock
-    {
-        float* samples;
-
-        using Value = double;
-        Value read (int i) const noexcept { return (double) samples[i]; }
-        void write (int i, Value v) const noexcept { samples[i] = (float) v; }
-        static Value all (double v) noexcept { return v; }
-    };
-
-    struct StereoBlock
-    {
-        float* left;
-        float* right;
-
-        using Value = DoublePair;
-        Value read (int i) const noexcept { return DoublePair::of ((double) left[i], (double) right[i]); }
-        void write (int i, Value v) const noexcept
-        {
-            left[i] = (float) v.first();
-            right[i] = (float) v.second();
-        }
-        static Value all (double v) noexcept { return DoublePair::both (v); }
-    };
+    using MonoBlock = MonoLanes;
+    using StereoBlock = StereoLanes;
 
     /** What a block loop keeps in registers: the table run and the filter heads. */
     struct Loop

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/BlockLanes.h"
 #include "dsp/FxModuleBase.h"
 #include "dsp/OversamplingFilter.h"
 
@@ -43,12 +44,12 @@ public:
         stepCoefficients.load (numerator, denominator);
     }
 
-    void processMono (float* samples, int numSamples) override { align (MonoBlock { samples }, numSamples); }
+    void processMono (float* samples, int numSamples) override { align (MonoLanes { samples }, numSamples); }
 
     /** Both channels together: left through channel 0, right through channel 1. */
     void processStereo (float* left, float* right, int numSamples) override
     {
-        align (StereoBlock { left, right }, numSamples);
+        align (StereoLanes { left, right }, numSamples);
     }
 
     int getEffectiveIndex() const { return effectiveIndex; }
@@ -57,47 +58,28 @@ public:
     int requestedIndex = 0;
 
 private:
-    // The block in place, one channel (channel 0 of the histories) or both.
-    struct MonoBlock
+    // A block runs channel 0 of the histories (MonoLanes) or both channels
+    // (StereoLanes); the heads stay in registers for the block.
+    using Heads = OversamplingHistory::Heads;
+
+    static Heads headsOf (OversamplingHistory& h, MonoLanes) noexcept { return h.firstChannelHeads(); }
+    static Heads headsOf (OversamplingHistory& h, StereoLanes) noexcept { return h.pairHeads(); }
+    static void keep (OversamplingHistory& h, Heads heads, MonoLanes) noexcept { h.setFirstChannelHeads (heads); }
+    static void keep (OversamplingHistory& h, Heads heads, StereoLanes) noexcept { h.setPairHeads (heads); }
+
+    template <int factor, int phase>
+    ONDREL_ALWAYS_INLINE static double step (OversamplingHistory& h, Heads& heads, double x,
+                                             const OversamplingStepCoefficients& c) noexcept
     {
-        float* samples;
+        return h.stepFirst<factor, phase> (heads, x, c);
+    }
 
-        using Value = double;
-        Value read (int i) const noexcept { return (double) samples[i]; }
-        void write (int i, Value v) const noexcept { samples[i] = (float) v; }
-        static Value all (double v) noexcept { return v; }
-        static OversamplingHistory::Heads heads (OversamplingHistory& h) noexcept { return h.firstChannelHeads(); }
-        static void keep (OversamplingHistory& h, OversamplingHistory::Heads heads) noexcept { h.setFirstChannelHeads (heads); }
-
-        template <int factor, int phase>
-        static Value step (OversamplingHistory& h, OversamplingHistory::Heads& heads, Value x, const OversamplingStepCoefficients& c) noexcept
-        {
-            return h.stepFirst<factor, phase> (heads, x, c);
-        }
-    };
-
-    struct StereoBlock
+    template <int factor, int phase>
+    ONDREL_ALWAYS_INLINE static DoublePair step (OversamplingHistory& h, Heads& heads, DoublePair x,
+                                                 const OversamplingStepCoefficients& c) noexcept
     {
-        float* left;
-        float* right;
-
-        using Value = DoublePair;
-        Value read (int i) const noexcept { return DoublePair::of ((double) left[i], (double) right[i]); }
-        void write (int i, Value v) const noexcept
-        {
-            left[i] = (float) v.first();
-            right[i] = (float) v.second();
-        }
-        static Value all (double v) noexcept { return DoublePair::both (v); }
-        static OversamplingHistory::Heads heads (OversamplingHistory& h) noexcept { return h.pairHeads(); }
-        static void keep (OversamplingHistory& h, OversamplingHistory::Heads heads) noexcept { h.setPairHeads (heads); }
-
-        template <int factor, int phase>
-        static Value step (OversamplingHistory& h, OversamplingHistory::Heads& heads, Value x, const OversamplingStepCoefficients& c) noexcept
-        {
-            return h.stepBoth<factor, phase> (heads, x, c);
-        }
-    };
+        return h.stepBoth<factor, phase> (heads, x, c);
+    }
 
     template <typename Block>
     void align (Block block, int numSamples)
@@ -129,19 +111,19 @@ private:
     template <int factor, int stuffing, typename Block>
     void alignFrames (Block block, int numSamples)
     {
-        auto upHeads = Block::heads (up);
-        auto downHeads = Block::heads (down);
+        auto upHeads = headsOf (up, block);
+        auto downHeads = headsOf (down, block);
 
         for (int i = 0; i < numSamples; ++i)
             block.write (i, frame<factor, stuffing, Block> (upHeads, downHeads, block.read (i) * Block::all ((double) factor),
                                                             std::make_integer_sequence<int, factor> {}));
 
-        Block::keep (up, upHeads);
-        Block::keep (down, downHeads);
+        keep (up, upHeads, block);
+        keep (down, downHeads, block);
     }
 
     template <int factor, int stuffing, typename Block, int... s>
-    ONDREL_ALWAYS_INLINE typename Block::Value frame (OversamplingHistory::Heads& upHeads, OversamplingHistory::Heads& downHeads,
+    ONDREL_ALWAYS_INLINE typename Block::Value frame (Heads& upHeads, Heads& downHeads,
                                                       typename Block::Value input, std::integer_sequence<int, s...>) noexcept
     {
         typename Block::Value kept {};
@@ -150,11 +132,11 @@ private:
     }
 
     template <int stuffing, int phase, typename Block>
-    ONDREL_ALWAYS_INLINE void subSample (OversamplingHistory::Heads& upHeads, OversamplingHistory::Heads& downHeads,
+    ONDREL_ALWAYS_INLINE void subSample (Heads& upHeads, Heads& downHeads,
                                          typename Block::Value stuffed, typename Block::Value* kept) noexcept
     {
-        const auto interpolated = Block::template step<stuffing, phase> (up, upHeads, stuffed, stepCoefficients);
-        const auto decimated = Block::template step<1, 0> (down, downHeads, interpolated, stepCoefficients);
+        const auto interpolated = step<stuffing, phase> (up, upHeads, stuffed, stepCoefficients);
+        const auto decimated = step<1, 0> (down, downHeads, interpolated, stepCoefficients);
 
         if (kept != nullptr)
             *kept = decimated;
