@@ -213,16 +213,23 @@ int CircuitModel::getFadeMode() const noexcept
     return requestPending (request) ? requestedMode (request) : fadeMode.load (std::memory_order_acquire);
 }
 
+CircuitModel::FadeGains CircuitModel::startingGains (FadeStart start, int mode, FadeGains reached) noexcept
+{
+    if (start == FadeStart::full || (start == FadeStart::whereFadeIs && mode == active))
+        return { 1.0f, 0.0f };
+
+    return start == FadeStart::whereFadeIs ? reached : FadeGains { 0.0f, 1.0f };
+}
+
 CircuitModel::FadeGains CircuitModel::seenGains() const noexcept
 {
     const auto request = fadeRequest.load (std::memory_order_acquire);
-    const bool pending = requestPending (request);
     const auto reached = unpack (fadeGains.load (std::memory_order_relaxed));
 
-    if (! pending || requestedStart (request) == FadeStart::whereFadeIs)
-        return pending && fadeMode.load (std::memory_order_acquire) == active ? FadeGains { 1.0f, 0.0f } : reached;
+    if (! requestPending (request))
+        return reached;
 
-    return requestedStart (request) == FadeStart::full ? FadeGains { 1.0f, 0.0f } : FadeGains { 0.0f, 1.0f };
+    return startingGains (requestedStart (request), fadeMode.load (std::memory_order_acquire), reached);
 }
 
 int CircuitModel::takeFadeRequest() noexcept
@@ -233,13 +240,7 @@ int CircuitModel::takeFadeRequest() noexcept
     if (sequence == takenRequestSequence.load (std::memory_order_relaxed))
         return audioFadeMode;
 
-    FadeGains from { 0.0f, 1.0f };
-
-    if (requestedStart (request) == FadeStart::full || (requestedStart (request) == FadeStart::whereFadeIs && audioFadeMode == active))
-        from = { 1.0f, 0.0f };
-    else if (requestedStart (request) == FadeStart::whereFadeIs)
-        from = { crossfade.getWet(), crossfade.getDry() };
-
+    const auto from = startingGains (requestedStart (request), audioFadeMode, { crossfade.getWet(), crossfade.getDry() });
     audioFadeMode = requestedMode (request);
 
     if (chainMayRun (audioFadeMode) && audioFadeMode != active)

@@ -281,6 +281,10 @@ private:
     /** Asks the audio thread for mode, starting from start. Controlling thread. */
     void requestFade (int mode, FadeStart start = FadeStart::silent) noexcept;
     bool requestPending (std::uint32_t request) const noexcept;
+
+    /** The gains a fade from start begins with, the fade being in mode with
+        gains reached so far. */
+    static FadeGains startingGains (FadeStart start, int mode, FadeGains reached) noexcept;
     FadeGains seenGains() const noexcept;
     static std::uint64_t pack (FadeGains gains) noexcept;
     static FadeGains unpack (std::uint64_t word) noexcept;
